@@ -1,0 +1,36 @@
+// A connection: the engine object behind a connection handle.
+//
+// A folder connection gives access to the free tables of one folder; every relative table
+// name and search mask is taken in that folder. (Dictionary connections extend this with the
+// dictionary they opened.) Threads: used under the API lock only.
+#pragma once
+
+#include <string>
+
+#include "engine/api/handle_table.h"
+
+namespace engine {
+
+class Connection : public HandleObject {
+ public:
+  Connection(std::string folder, std::string userName)
+      : folder_(std::move(folder)), user_name_(std::move(userName)) {}
+
+  // The connection's folder: an absolute native path without a trailing separator.
+  const std::string& Folder() const { return folder_; }
+  const std::string& UserName() const { return user_name_; }
+
+  // An absolute native path for `path` given by a caller of this connection: relative paths
+  // are taken in the connection's folder; '\' separators and case differences are resolved.
+  std::string ResolvePath(std::string_view path) const;
+
+ private:
+  std::string folder_;
+  std::string user_name_;
+};
+
+// Opens a folder connection for `path` (relative to the current folder when not absolute).
+// Fails with ADS_E_PATH_NOT_FOUND when the folder does not exist.
+std::shared_ptr<Connection> OpenFolderConnection(std::string_view path, std::string_view userName);
+
+}  // namespace engine

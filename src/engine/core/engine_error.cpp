@@ -1,0 +1,74 @@
+#include "engine/core/engine_error.h"
+
+#include "client_engine.h"
+
+namespace engine {
+
+const char* ErrorText(uint32_t code) {
+  switch (code) {
+    case ADS_OK:
+      return "No error";
+    case ADS_E_BUFFER_TOO_SMALL:
+      return "The buffer is too small for the value";
+    case ADS_E_INVALID_RECORD_NUMBER:
+      return "Invalid record number";
+    case ADS_E_INVALID_CONNECTION:
+      return "Invalid connection handle";
+    case ADS_E_NO_FILTER:
+      return "No filter is set";
+    case ADS_E_NO_SCOPE:
+      return "No scope is set";
+    case ADS_E_NO_KEY_POSITION:
+      return "There is no key position";
+    case ADS_E_PERMISSION_DENIED:
+      return "Permission denied";
+    case ADS_E_NO_MORE_TABLES:
+      return "No more tables found";
+    case ADS_E_STATIC_CURSOR_LOCK:
+      return "A static cursor cannot be locked";
+    case ADS_E_NO_CURRENT_RECORD:
+      return "There is no current record";
+    case ADS_E_NOTHING_TO_CANCEL:
+      return "There is no pending update to cancel";
+    case ADS_E_INVALID_STATEMENT:
+      return "Invalid statement handle";
+    case ADS_E_NO_ROW_COUNT:
+      return "The statement has no row count";
+    case ADS_E_NOT_IN_DICTIONARY:
+      return "The object is not in the data dictionary";
+    case ADS_E_NO_MORE_OBJECTS:
+      return "No more data dictionary objects";
+    case ADS_E_PROPERTY_NOT_SET:
+      return "The property is not set";
+    case ADS_E_SQL:
+      return "Error 7200: SQL error";
+    case ADS_E_SQL_PREPARE_AGAIN:
+      return "The statement must be prepared again";
+    case ADS_E_INVALID_HANDLE:
+      return "Invalid handle";
+    case ADS_E_INVALID_ARGUMENT:
+      return "Invalid argument";
+    case ADS_E_SERVER_NOT_AVAILABLE:
+      return "The requested server type is not available; this engine works only locally";
+    case ADS_E_PATH_NOT_FOUND:
+      return "Path not found";
+    case ADS_E_INVALID_DATE:
+      return "Invalid date";
+    case ADS_E_FILE_OPERATION:
+      return "File operation failed";
+    case ADS_E_OUT_OF_MEMORY:
+      return "Out of memory";
+    case ADS_E_INTERNAL:
+      return "Internal engine error";
+    default:
+      return "Unknown engine error";
+  }
+}
+
+void Fail(uint32_t code, const std::string& detail) {
+  std::string text = ErrorText(code);
+  if (!detail.empty()) text += ": " + detail;
+  throw EngineError(code, text);
+}
+
+}  // namespace engine
