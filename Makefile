@@ -13,7 +13,7 @@ deps:
 run: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) --target dbutil -j $(JOBS)
-	$(RELEASE_DIR)/src/app/dbutil $(ARGS)
+	$(RELEASE_DIR)/bin/dbutil $(ARGS)
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DDBUTIL_SANITIZE=ON

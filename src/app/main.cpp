@@ -1,6 +1,7 @@
 // The dbutil program. For now it reports the client engine's version; the main window and
 // the command runner come with the utility itself.
 #include <cstdio>
+#include <string>
 
 #include "client_engine.h"
 
@@ -14,7 +15,8 @@ int main() {
     std::fprintf(stderr, "dbutil: cannot read the client engine's version\n");
     return 1;
   }
-  std::printf("dbutil: client engine %u.%02u%c (%s)\n", major, minor, letter == ' ' ? '\0' : letter,
-              description);
+  const std::string version = std::to_string(major) + "." + (minor < 10 ? "0" : "") +
+                              std::to_string(minor) + (letter == ' ' ? "" : std::string(1, letter));
+  std::printf("dbutil: client engine %s (%s)\n", version.c_str(), description);
   return 0;
 }
