@@ -1,0 +1,24 @@
+#include "platform/threads.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+void SleepMilliseconds(std::uint32_t milliseconds) {
+  if (milliseconds == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+ThreadId CurrentThreadId() {
+  // The kernel id is cached per thread: the system call is made once per thread.
+  thread_local const ThreadId id = static_cast<ThreadId>(::gettid());
+  return id;
+}
+
+}  // namespace platform
