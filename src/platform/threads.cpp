@@ -16,9 +16,7 @@ void SleepMilliseconds(std::uint32_t milliseconds) {
 }
 
 ThreadId CurrentThreadId() {
-  // The kernel id is cached per thread: the system call is made once per thread.
-  thread_local const ThreadId id = static_cast<ThreadId>(::gettid());
-  return id;
+  return static_cast<ThreadId>(::gettid());
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct SplitCase {
   std::string_view list;
   std::vector<std::string> folders;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+  *out << '"' << c.list << '"';
+}
 
 class SplitFolderListTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct IniCase {
   std::string_view key;
   std::string_view expected;
 };
+
+void PrintTo(const IniCase& c, std::ostream* out) {
+  *out << c.title << ": [" << c.section << "] " << c.key;
+}
 
 class IniFileTest : public ::testing::TestWithParam<IniCase> {
  protected:
@@ -58,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"FirstWinsAcrossRepeatedSections", "[PATH]\nDIR=/first\n[PATH]\nDIR=/second\n",
                 "PATH", "DIR", "/first"},
         IniCase{"KeyBeforeAnySectionIgnored", "DIR=/orphan\n[PATH]\n", "PATH", "DIR", kDefault},
+        IniCase{"KeyBeforeAnySectionIsNotInTheEmptySection", "DIR=/orphan\n", "", "DIR", kDefault},
+        IniCase{"EmptySectionNameIsASection", "[]\nDIR=/x\n", "", "DIR", "/x"},
         IniCase{"LineWithoutEqualsIgnored", "[PATH]\nDIR\nDIR=/x\n", "PATH", "DIR", "/x"},
         IniCase{"EmptyKeyIgnored", "[PATH]\n=/x\n", "PATH", "", kDefault},
         IniCase{"LastLineWithoutLineEnd", "[PATH]\nDIR=/x", "PATH", "DIR", "/x"},

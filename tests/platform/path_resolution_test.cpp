@@ -69,6 +69,12 @@ TEST_F(PathResolutionTest, TheVariantThatHoldsMostOfAMissingPathIsTaken) {
   EXPECT_EQ(Resolve("dat/ONE/TWO/new.txt"), Root() + "Dat/one/two/new.txt");
 }
 
+TEST_F(PathResolutionTest, VariantsHoldingEquallyMuchOfAMissingPathGoByByteOrder) {
+  temp_.MakeFolder("Dat/one");
+  temp_.MakeFolder("DAT/one");
+  EXPECT_EQ(Resolve("dat/ONE/new.txt"), Root() + "DAT/one/new.txt");
+}
+
 TEST_F(PathResolutionTest, InnerComponentsMatchFoldersOnly) {
   temp_.WriteFile("cfg", "a file, not the folder");
   temp_.WriteFile("CFG/x.ini", "x");

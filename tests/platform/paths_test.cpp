@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -10,6 +11,10 @@ struct Conversion {
   std::string_view input;
   std::string_view expected;
 };
+
+void PrintTo(const Conversion& c, std::ostream* out) {
+  *out << '"' << c.input << '"';
+}
 
 TEST(PathSeparatorTest, NativeSeparatorIsSlashAndBothKindsAreSeparators) {
   EXPECT_EQ(platform::kPathSeparator, '/');
@@ -39,6 +44,10 @@ struct Join {
   std::string_view expected;
 };
 
+void PrintTo(const Join& c, std::ostream* out) {
+  *out << '"' << c.folder << "\" + \"" << c.name << '"';
+}
+
 class JoinPathTest : public ::testing::TestWithParam<Join> {};
 
 TEST_P(JoinPathTest, JoinsWithOneNativeSeparator) {
@@ -59,6 +68,10 @@ struct Parts {
   std::string_view name;
 };
 
+void PrintTo(const Parts& c, std::ostream* out) {
+  *out << '"' << c.path << '"';
+}
+
 class SplitPathTest : public ::testing::TestWithParam<Parts> {};
 
 TEST_P(SplitPathTest, CutsAtTheLastSeparatorOfEitherKind) {
@@ -78,6 +91,10 @@ struct Extension {
   std::string_view path;
   std::string_view extension;
 };
+
+void PrintTo(const Extension& c, std::ostream* out) {
+  *out << '"' << c.path << '"';
+}
 
 class ExtensionOfTest : public ::testing::TestWithParam<Extension> {};
 
@@ -108,6 +125,10 @@ struct ExtensionChange {
   std::string_view extension;
   std::string_view expected;
 };
+
+void PrintTo(const ExtensionChange& c, std::ostream* out) {
+  *out << '"' << c.path << "\" to \"" << c.extension << '"';
+}
 
 class ChangeExtensionTest : public ::testing::TestWithParam<ExtensionChange> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -11,6 +12,10 @@ struct CaseComparison {
   std::string_view b;
   int expected_sign;  // of CompareIgnoreCase(a, b); 0 means EqualsIgnoreCase holds
 };
+
+void PrintTo(const CaseComparison& c, std::ostream* out) {
+  *out << '"' << c.a << "\" vs \"" << c.b << '"';
+}
 
 int Sign(int value) {
   return (value > 0) - (value < 0);
