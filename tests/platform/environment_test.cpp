@@ -11,23 +11,23 @@ namespace {
 constexpr const char* kName = "PLATFORM_ENVIRONMENT_TEST_VARIABLE";
 
 TEST(EnvironmentTest, SetVariableGivesItsValue) {
-  platformtest::ScopedEnvironmentVariable variable(kName, "/etc/dbutil");
+  testsupport::ScopedEnvironmentVariable variable(kName, "/etc/dbutil");
   EXPECT_EQ(platform::ReadEnvironmentVariable(kName), "/etc/dbutil");
 }
 
 TEST(EnvironmentTest, UnsetVariableGivesNothing) {
-  platformtest::ScopedEnvironmentVariable variable(kName, std::nullopt);
+  testsupport::ScopedEnvironmentVariable variable(kName, std::nullopt);
   EXPECT_EQ(platform::ReadEnvironmentVariable(kName), std::nullopt);
 }
 
 TEST(EnvironmentTest, EmptyVariableGivesTheEmptyText) {
-  platformtest::ScopedEnvironmentVariable variable(kName, "");
+  testsupport::ScopedEnvironmentVariable variable(kName, "");
   EXPECT_EQ(platform::ReadEnvironmentVariable(kName), "");
 }
 
 TEST(EnvironmentTest, NamesAreCaseSensitive) {
-  platformtest::ScopedEnvironmentVariable upper(kName, "set");
-  platformtest::ScopedEnvironmentVariable lower("platform_environment_test_variable", std::nullopt);
+  testsupport::ScopedEnvironmentVariable upper(kName, "set");
+  testsupport::ScopedEnvironmentVariable lower("platform_environment_test_variable", std::nullopt);
   EXPECT_EQ(platform::ReadEnvironmentVariable("platform_environment_test_variable"), std::nullopt);
 }
 

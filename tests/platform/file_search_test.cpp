@@ -50,7 +50,7 @@ TEST_F(FileSearchTest, SearchesOnlyTheGivenFoldersInTheirOrder) {
   temp_.WriteFile("second/ads.ini", "2");
   temp_.WriteFile("third/ads.ini", "3");
   temp_.WriteFile("ads.ini", "outside the list");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedCurrentFolder current(temp_.Path());
   EXPECT_EQ(platform::SearchFileIn(
                 "ads.ini", {temp_.Join("first"), temp_.Join("second"), temp_.Join("third")}),
             temp_.Join("second/ads.ini"));
@@ -85,15 +85,15 @@ TEST_F(FileSearchTest, AbsoluteNameIsCheckedItself) {
 
 TEST_F(FileSearchTest, RelativeFolderGivesAnAbsoluteResult) {
   temp_.WriteFile("rel/ads.ini", "x");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedCurrentFolder current(temp_.Path());
   EXPECT_EQ(platform::SearchFileIn("ads.ini", {"rel"}), temp_.Join("rel/ads.ini"));
 }
 
 TEST_F(FileSearchTest, StandardOrderFindsTheFileInTheCurrentFolderBeforePath) {
   temp_.WriteFile("current/dbutil-search-test.ini", "current");
   temp_.WriteFile("onpath/dbutil-search-test.ini", "path");
-  platformtest::ScopedCurrentFolder current(temp_.Join("current"));
-  platformtest::ScopedEnvironmentVariable path("PATH", temp_.Join("onpath"));
+  testsupport::ScopedCurrentFolder current(temp_.Join("current"));
+  testsupport::ScopedEnvironmentVariable path("PATH", temp_.Join("onpath"));
   EXPECT_EQ(platform::SearchFile("dbutil-search-test.ini"),
             temp_.Join("current/dbutil-search-test.ini"));
 }
@@ -101,8 +101,8 @@ TEST_F(FileSearchTest, StandardOrderFindsTheFileInTheCurrentFolderBeforePath) {
 TEST_F(FileSearchTest, StandardOrderSearchesEachPathFolderInTurn) {
   temp_.WriteFile("path2/DBUTIL-SEARCH-TEST.INI", "second");
   temp_.WriteFile("path3/dbutil-search-test.ini", "third");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
-  platformtest::ScopedEnvironmentVariable path(
+  testsupport::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedEnvironmentVariable path(
       "PATH", temp_.Join("path1") + ":" + temp_.Join("path2") + ":" + temp_.Join("path3"));
   EXPECT_EQ(platform::SearchFile("dbutil-search-test.ini"),
             temp_.Join("path2/DBUTIL-SEARCH-TEST.INI"));
@@ -110,8 +110,8 @@ TEST_F(FileSearchTest, StandardOrderSearchesEachPathFolderInTurn) {
 
 TEST_F(FileSearchTest, StandardOrderWithoutPathStillSearchesTheCurrentFolder) {
   temp_.WriteFile("dbutil-search-test.ini", "x");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
-  platformtest::ScopedEnvironmentVariable path("PATH", std::nullopt);
+  testsupport::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedEnvironmentVariable path("PATH", std::nullopt);
   EXPECT_EQ(platform::SearchFile("dbutil-search-test.ini"), temp_.Join("dbutil-search-test.ini"));
   EXPECT_EQ(platform::SearchFile("dbutil-missing-test.ini"), std::nullopt);
 }
@@ -136,8 +136,8 @@ class ProgramFolderFile {
 TEST_F(FileSearchTest, StandardOrderFindsTheFileInTheProgramFolderFirst) {
   const ProgramFolderFile in_program_folder("dbutil-program-folder-search-test.ini");
   temp_.WriteFile("dbutil-program-folder-search-test.ini", "current");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
-  platformtest::ScopedEnvironmentVariable path("PATH", temp_.Path());
+  testsupport::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedEnvironmentVariable path("PATH", temp_.Path());
   EXPECT_EQ(platform::SearchFile("dbutil-program-folder-search-test.ini"),
             in_program_folder.path());
 }

@@ -53,7 +53,7 @@ TEST_F(FolderListingTest, MaskFolderInWindowsFormAndOtherCaseIsResolved) {
 TEST_F(FolderListingTest, MaskWithoutFolderListsTheCurrentFolder) {
   temp_.WriteFile("one.adt", "x");
   temp_.WriteFile("sub/two.adt", "x");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedCurrentFolder current(temp_.Path());
   EXPECT_THAT(platform::ListFiles("*.ADT"), ElementsAre("one.adt"));
   EXPECT_THAT(platform::ListFiles("SUB\\*.ADT"), ElementsAre("two.adt"));
 }

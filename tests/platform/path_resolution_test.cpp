@@ -96,7 +96,7 @@ TEST_F(PathResolutionTest, SymbolicLinkToAFolderIsFollowed) {
 
 TEST_F(PathResolutionTest, RelativePathIsResolvedAgainstTheCurrentFolderAndStaysRelative) {
   temp_.WriteFile("Company/C1/t.adt", "x");
-  platformtest::ScopedCurrentFolder current(temp_.Path());
+  testsupport::ScopedCurrentFolder current(temp_.Path());
   EXPECT_EQ(platform::ResolvePath("COMPANY\\c1\\T.ADT"), "Company/C1/t.adt");
   EXPECT_EQ(platform::ResolvePath("./company/../COMPANY/c1"), "./Company/../Company/C1");
 }

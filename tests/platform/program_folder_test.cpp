@@ -21,7 +21,7 @@ TEST(ProgramFolderTest, IsTheAbsoluteFolderOfThisProgramWithTrailingSeparator) {
 
 TEST(ProgramFolderTest, DoesNotDependOnTheCurrentFolder) {
   const std::string before = platform::ProgramFolder();
-  platformtest::ScopedCurrentFolder current("/");
+  testsupport::ScopedCurrentFolder current("/");
   EXPECT_EQ(platform::ProgramFolder(), before);
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace platformtest {
+namespace testsupport {
 
 // Makes `folder` the current folder until the object goes.
 class ScopedCurrentFolder {
@@ -52,4 +52,4 @@ class ScopedEnvironmentVariable {
   std::optional<std::string> previous_;
 };
 
-}  // namespace platformtest
+}  // namespace testsupport
