@@ -14,4 +14,8 @@ namespace engine {
 // ADS_E_INVALID_ARGUMENT.
 void CopyTextOut(std::string_view text, char* buffer, uint16_t* length);
 
+// The same with a 32-bit length, for field values, records and blobs (whose bytes may hold
+// zeros; they are copied as they are).
+void CopyTextOut(std::string_view text, char* buffer, uint32_t* length);
+
 }  // namespace engine

@@ -56,6 +56,42 @@ const char* ErrorText(uint32_t code) {
       return "Invalid date";
     case ADS_E_FILE_OPERATION:
       return "File operation failed";
+    case ADS_E_TABLE_EXISTS:
+      return "A file of that name exists already";
+    case ADS_E_NOT_A_TABLE:
+      return "The file is not a table of this engine";
+    case ADS_E_TABLE_DAMAGED:
+      return "The table file is damaged";
+    case ADS_E_TABLE_BUSY:
+      return "The table file is busy: another process holds its storage lock";
+    case ADS_E_TABLE_IN_USE:
+      return "The table is in use";
+    case ADS_E_TABLE_TYPE_MISMATCH:
+      return "The file holds a table of another type";
+    case ADS_E_TABLE_READ_ONLY:
+      return "The table does not accept changes";
+    case ADS_E_RECORD_LOCKED:
+      return "The record is locked";
+    case ADS_E_EXCLUSIVE_REQUIRED:
+      return "The operation needs the table opened exclusively";
+    case ADS_E_ENCRYPTION_NOT_ENABLED:
+      return "The table is encrypted and its password has not been given";
+    case ADS_E_WRONG_PASSWORD:
+      return "The encryption password does not fit the table";
+    case ADS_E_INVALID_FIELD_DEFINITION:
+      return "Invalid field definition";
+    case ADS_E_FIELD_NOT_FOUND:
+      return "Field not found";
+    case ADS_E_FIELD_TYPE:
+      return "The operation does not apply to a field of this type";
+    case ADS_E_FIELD_READ_ONLY:
+      return "The engine maintains the value of this field";
+    case ADS_E_BOOKMARK_MISMATCH:
+      return "The bookmarks were taken in different orders";
+    case ADS_E_VALUE_TOO_LARGE:
+      return "The value does not fit the field";
+    case ADS_E_INVALID_FIELD_VALUE:
+      return "The value is not valid for the field's type";
     case ADS_E_OUT_OF_MEMORY:
       return "Out of memory";
     case ADS_E_INTERNAL:

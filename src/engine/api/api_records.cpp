@@ -1,0 +1,77 @@
+// Entry points for changing records: appending, setting fields, writing, cancelling, deleting.
+//
+// The field setters take a table cursor here; index handles (raw keys) and statement handles
+// (parameters) are other kinds of handle that their own layers add.
+#include <string_view>
+
+#include "client_engine.h"
+#include "engine/api/api_arguments.h"
+#include "engine/api/cursor_arguments.h"
+#include "engine/core/engine_error.h"
+#include "engine/storage/field_descriptor.h"
+
+using engine::Fail;
+using engine::FieldIndex;
+using engine::FindCursor;
+using engine::RunCursorCall;
+
+namespace {
+
+std::string_view InputBytes(const void* value, uint32_t length) {
+  if (value == nullptr) {
+    if (length != 0) Fail(ADS_E_INVALID_ARGUMENT, "no value given");
+    return {};
+  }
+  return std::string_view(static_cast<const char*>(value), length);
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t AdsAppendRecord(AdsHandle cursor) {
+  return RunCursorCall([&] { FindCursor(cursor).Append(); });
+}
+
+uint32_t AdsSetField(AdsHandle handle, const char* field, const void* value, uint32_t length) {
+  return RunCursorCall([&] {
+    engine::TableCursor& cursor = FindCursor(handle);
+    const size_t index = FieldIndex(cursor, field);
+    const std::string_view bytes = InputBytes(value, length);
+    if (engine::IsBlobType(cursor.Layout().Field(index).type)) {
+      cursor.SetBlob(index, bytes);
+    } else {
+      cursor.SetFieldText(index, bytes);
+    }
+  });
+}
+
+uint32_t AdsSetFieldRaw(AdsHandle handle, const char* field, const void* value, uint32_t length) {
+  return RunCursorCall([&] {
+    engine::TableCursor& cursor = FindCursor(handle);
+    const size_t index = FieldIndex(cursor, field);
+    const std::string_view bytes = InputBytes(value, length);
+    cursor.SetFieldRaw(index, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  });
+}
+
+uint32_t AdsSetEmpty(AdsHandle handle, const char* field) {
+  return RunCursorCall([&] {
+    engine::TableCursor& cursor = FindCursor(handle);
+    cursor.SetFieldEmpty(FieldIndex(cursor, field));
+  });
+}
+
+uint32_t AdsWriteRecord(AdsHandle cursor) {
+  return RunCursorCall([&] { FindCursor(cursor).Write(); });
+}
+
+uint32_t AdsCancelUpdate(AdsHandle cursor) {
+  return RunCursorCall([&] { FindCursor(cursor).Cancel(); });
+}
+
+uint32_t AdsDeleteRecord(AdsHandle cursor) {
+  return RunCursorCall([&] { FindCursor(cursor).Delete(); });
+}
+
+}  // extern "C"

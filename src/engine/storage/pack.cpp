@@ -1,0 +1,36 @@
+#include "engine/storage/pack.h"
+
+#include "engine/storage/engine_settings.h"
+#include "engine/storage/sqlite_statement.h"
+#include "engine/storage/sqlite_transaction.h"
+
+namespace engine {
+
+namespace {
+
+// New numbers are first stored negated so that no renumbered row meets an old number.
+constexpr const char* kPackSteps =
+    "CREATE TEMP TABLE pack_numbers(old INTEGER PRIMARY KEY, new INTEGER NOT NULL);"
+    "INSERT INTO pack_numbers(old, new)"
+    " SELECT recno, row_number() OVER (ORDER BY recno) FROM records WHERE deleted = 0;"
+    "DELETE FROM blobs WHERE recno NOT IN (SELECT old FROM pack_numbers);"
+    "DELETE FROM records WHERE deleted <> 0;"
+    "UPDATE records SET recno = -(SELECT new FROM pack_numbers WHERE old = recno);"
+    "UPDATE records SET recno = -recno;"
+    "UPDATE blobs SET recno = -(SELECT new FROM pack_numbers WHERE old = recno);"
+    "UPDATE blobs SET recno = -recno;"
+    "DROP TABLE pack_numbers;";
+
+}  // namespace
+
+void PackTableFile(TableFile& file) {
+  {
+    WriteTransaction transaction(file.Db(), file.Path());
+    ExecuteSql(file.Db(), kPackSteps, file.Path());
+    transaction.Commit();
+  }
+  NoteWrite();
+  ExecuteSql(file.Db(), "VACUUM", file.Path());
+}
+
+}  // namespace engine

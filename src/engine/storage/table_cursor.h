@@ -1,0 +1,234 @@
+/*
+** A table cursor: the engine object behind a table handle.
+**
+** A cursor is one user's open table: its own SQLite connection to the table file, its own
+** lock descriptor (lock_manager.h), a position in an order (natural order until indexes
+** take over), the current record's image, and at most one pending change -- an edit of the
+** current record or an appended record -- that exists only in the cursor until Write().
+**
+** Position. A cursor is before the first record (AtBof), on a record, or after the last one
+** (AtEof); an empty table is both at once after GotoTop or GotoBottom. Moving forward from
+** before the first record reaches the first visible record; moving back from after the last
+** reaches the last. Visibility has one home, Accepts(): deleted records are hidden in ADT
+** tables and in DBF tables unless the engine shows deleted records; filters join here.
+**
+** Reading ahead. Moves read records in batches (ReadAhead records per statement). A cursor
+** that holds its table exclusively serves the following moves from the batch until this
+** process writes (no one else can change the file); a shared cursor uses a batch only within
+** one move (to pass over records it does not accept) and reads every move afresh, so changes
+** by other users show at once. Results never depend on the read-ahead.
+**
+** Changes. SetField* on a record starts an edit (a copy of the current image); Append starts a
+** new record whose number is reserved at once (the number's record lock is taken, so two
+** appending users get distinct numbers). Write stores the pending change with its blob values
+** in one transaction, filling auto-increment, row-version and modification-time fields; Cancel
+** drops it. Moving the cursor writes a pending change first. Writing a record another user has
+** locked fails with ADS_E_RECORD_LOCKED; a cursor opened exclusively takes no record locks.
+**
+** Encryption. Before the password is given, an encrypted table reads as its stored bytes (the
+** enciphered image, see table_cipher.h) and refuses writes; after it, reads are plain.
+**
+** Threads: used under the API lock, one call at a time.
+*/
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/api/handle_table.h"
+#include "engine/storage/blob_store.h"
+#include "engine/storage/lock_manager.h"
+#include "engine/storage/record_batch.h"
+#include "engine/storage/record_order.h"
+#include "engine/storage/record_store.h"
+#include "engine/storage/table_cipher.h"
+#include "engine/storage/table_file.h"
+
+namespace engine {
+
+struct CursorOptions {
+  std::string alias;  // the cursor's name in expressions
+  bool exclusive = false;
+  bool readOnly = false;
+  CharType charType = kAnsiChars;  // how string values are converted for callers
+  bool charTypeGiven = false;      // false: the table's own character type
+};
+
+class TableCursor : public HandleObject {
+ public:
+  // The default number of records read ahead per statement.
+  static constexpr size_t kDefaultReadAhead = 10;
+
+  // Opens the table file `path`; `tableName` names it in errors. Fails as TableFile::Open, with
+  // ADS_E_TABLE_IN_USE when another user's open excludes this one, with ADS_E_TABLE_READ_ONLY
+  // for an exclusive open of a file that cannot be written. Positioned before the first record.
+  TableCursor(const std::string& path, std::string tableName, const CursorOptions& options);
+  ~TableCursor() override;
+  TableCursor(const TableCursor&) = delete;
+  TableCursor& operator=(const TableCursor&) = delete;
+
+  // ---- description
+  const RecordLayout& Layout() const { return file_->Layout(); }
+  TableType Type() const { return Layout().Type(); }
+  CharType Chars() const { return char_type_; }
+  const std::string& Name() const { return locks_.TableName(); }
+  const std::string& Alias() const { return alias_; }
+  bool IsExclusive() const { return exclusive_; }
+  // True when the cursor cannot write: opened read-only, or the file is not writable.
+  bool IsReadOnly() const { return read_only_; }
+  // The number of records to read ahead per statement (0 is taken as 1). A hint only.
+  void SetReadAhead(size_t records) { read_ahead_ = records == 0 ? 1 : records; }
+
+  // ---- position
+  // Each writes a pending change first (see the header comment).
+  void GotoTop();
+  void GotoBottom();
+  void GotoBof();
+  // Moves `count` visible records forward (negative: back); stops at either end.
+  void Skip(int64_t count);
+  // Moves to record `recno`. ADS_E_INVALID_RECORD_NUMBER, with the position unchanged, when
+  // there is no such record or it is a hidden deleted record.
+  void GotoRecord(int64_t recno);
+  bool AtBof() const { return at_bof_ && pending_ != Pending::kAppend; }
+  bool AtEof() const { return at_eof_ && pending_ != Pending::kAppend; }
+  // The current record's number, the reserved number of a pending append, or 0.
+  int64_t RecordNumber() const;
+  // The current record's place among the records it counts (RecordCount()) in record-number
+  // order; 0 when not on a record; a pending append's reserved number.
+  int64_t PlaceOfCurrent();
+  // Whether the current record is visible. ADS_E_NO_CURRENT_RECORD when not on a record.
+  bool IsVisible();
+  bool IsDeleted();
+  // The number of visible records (deleted ones only when shown).
+  int64_t RecordCount();
+  // Reads the current record again from the file. ADS_E_NO_CURRENT_RECORD when not on one.
+  void Refresh();
+  // Negative, zero or positive as record a comes before, at or after b in this cursor's order.
+  int CompareRecords(int64_t a, int64_t b) { return order_->Compare(a, b); }
+
+  // ---- reading (the pending change when there is one, else the current record)
+  // The record image (RecordLength() bytes). ADS_E_NO_CURRENT_RECORD when there is none.
+  const unsigned char* Image();
+  // The text form of field `index` (field_value.h), strings converted to ANSI.
+  void ReadFieldText(size_t index, std::string& out);
+  bool IsFieldEmpty(size_t index);
+  // The byte length of memo or blob field `index`.
+  uint32_t BlobLength(size_t index);
+  // The value of memo or blob field `index` (memo text converted to ANSI).
+  void ReadBlob(size_t index, std::string& out);
+  // CRC-32 of the current record as stored now (read again from the file): its image and
+  // then its blob values in field order.
+  uint32_t StoredChecksum();
+  // The auto-increment value given to the last record this cursor appended (0 when none).
+  int64_t LastAutoIncrement() const { return last_autoinc_; }
+
+  // ---- changes
+  // Each fails with ADS_E_TABLE_READ_ONLY on a read-only cursor, ADS_E_ENCRYPTION_NOT_ENABLED
+  // on an encrypted table without its password, ADS_E_FIELD_READ_ONLY for engine-maintained
+  // fields, and as StoreFieldText for values that do not convert or fit.
+  void SetFieldText(size_t index, std::string_view text);
+  // Copies `length` record-image bytes into the field; ADS_E_INVALID_ARGUMENT unless length is
+  // the field's length. ADS_E_FIELD_TYPE for memo and blob fields.
+  void SetFieldRaw(size_t index, const unsigned char* bytes, size_t length);
+  void SetFieldEmpty(size_t index);
+  // Sets the whole value of memo or blob field `index`. ADS_E_FIELD_TYPE otherwise.
+  void SetBlob(size_t index, std::string_view value);
+  // Starts a new record (writing any pending change first); its number is known at once and
+  // auto-increment fields show the next number (given for good when the record is written).
+  void Append();
+  // Stores the pending change (nothing when there is none).
+  void Write();
+  // Drops the pending change; ADS_E_NOTHING_TO_CANCEL when there is none.
+  void Cancel();
+  // Marks the current record deleted (writing any pending change first).
+  void Delete();
+
+  // ---- locks
+  // Locks record `recno` (0: the current record) for this cursor and reads it again when it is
+  // the current one. ADS_E_RECORD_LOCKED when another user holds it, naming the table.
+  void LockRecord(int64_t recno);
+  // Releases this cursor's lock of record `recno` (0: the current record).
+  void UnlockRecord(int64_t recno);
+
+  // ---- encryption and pack
+  // Gives the table's password: checked at once against an encrypted table
+  // (ADS_E_WRONG_PASSWORD), kept for Encrypt() on a plain one.
+  void EnableEncryption(std::string_view password);
+  bool IsEncryptionEnabled() const { return password_.has_value(); }
+  // Whether the table is encrypted now (asked from the file).
+  bool IsEncrypted();
+  // Encrypts / decrypts the whole table in one transaction; nothing happens when it already is.
+  // ADS_E_EXCLUSIVE_REQUIRED unless opened exclusively, ADS_E_ENCRYPTION_NOT_ENABLED without a
+  // password.
+  void Encrypt();
+  void Decrypt();
+  // Removes deleted records and renumbers; ADS_E_EXCLUSIVE_REQUIRED unless opened exclusively.
+  void Pack();
+
+ private:
+  enum class Pending { kNone, kEdit, kAppend };
+
+  bool HidesDeleted() const;
+  bool Accepts(bool deleted) const;
+  void RequireWritable();
+  void RequireRecord() const;
+  void RequireExclusive(const char* operation) const;
+  unsigned char* PendingImage();
+  void Move(Direction direction);
+  bool StepFromBatch(Direction direction);
+  void LoadStored(int64_t recno, bool deleted, std::string_view bytes);
+  void DecodeInto(std::string_view bytes, unsigned char* out, bool& sealed);
+  void RefreshEncryptionState();
+  void FillEngineFields();
+  void StoreBlobs(int64_t recno);
+  bool TakeWriteLock(int64_t recno);
+  void ReleaseWriteLock(int64_t recno, bool taken);
+  void ReserveAppendNumber();
+  void ShowNextAutoIncrement();
+  void ClearPending();
+
+  TableLocks locks_;
+  std::unique_ptr<TableFile> file_;
+  RecordStore store_;
+  BlobStore blobs_;
+  std::unique_ptr<RecordOrder> order_;
+  std::string alias_;
+  bool exclusive_;
+  bool read_only_;
+  CharType char_type_;
+  size_t read_ahead_ = kDefaultReadAhead;
+
+  bool at_bof_ = true;
+  bool at_eof_ = false;
+  int64_t recno_ = 0;
+  bool deleted_ = false;
+  bool sealed_ = false;  // the current record is stored sealed
+  std::vector<unsigned char> image_;
+
+  RecordBatch batch_;
+  size_t batch_index_ = 0;
+  Direction batch_direction_ = Direction::kForward;
+  uint64_t batch_generation_ = 0;
+  std::string scratch_;
+
+  Pending pending_ = Pending::kNone;
+  int64_t pending_recno_ = 0;
+  std::vector<unsigned char> pending_image_;
+  std::map<size_t, std::string> pending_blobs_;
+  std::string sealed_buffer_;
+
+  std::set<int64_t> locked_records_;
+  int64_t last_autoinc_ = 0;
+
+  std::optional<std::string> password_;
+  std::unique_ptr<TableCipher> cipher_;  // the key of the table's current salt
+  std::optional<std::string> cipher_check_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+/*
+** A table file: one SQLite 3 database holding everything of one table.
+**
+** On-disk layout (format version 1, PRAGMA user_version = 1). The file carries the SQLite
+** application_id 0x44425431 ("DBT1"); a file without it is not ours and is refused, never
+** written. Its tables:
+**
+**   table_info(name TEXT PRIMARY KEY, value) WITHOUT ROWID
+**       "table_type"    1 NTX, 2 CDX (the two DBF types) or 3 ADT
+**       "char_type"     1 ANSI or 2 OEM (code page 850 strings)
+**       "last_autoinc"  the last auto-increment value handed out (never reused, not reset by
+**                       pack)
+**       "row_version"   the last row version handed out
+**       "cipher_salt"   present only while the table is encrypted: the random salt of its key
+**       "cipher_check"  present only while the table is encrypted: a value derived from the
+**                       key that tells a wrong password at once
+**   fields(number INTEGER PRIMARY KEY, name, type, length, decimals)
+**       one row per field, numbered from 1 in record order; offsets follow from the lengths
+**   records(recno INTEGER PRIMARY KEY, deleted INTEGER NOT NULL, image BLOB NOT NULL)
+**       one row per record; recno is the 1-based record number, stable until a pack; deleted
+**       is 0 or 1; image is the record image, or for an encrypted table the sealed image
+**       (24-byte nonce, the image enciphered, 16-byte tag; see table_cipher.h)
+**   blobs(recno INTEGER, field INTEGER, value BLOB, PRIMARY KEY(recno, field)) WITHOUT ROWID
+**       memo and blob values by record and field number, sealed like images when encrypted;
+**       an empty value has no row
+**
+** Index tags are further tables of the same file, added by the index layer.
+**
+** Crash behaviour: the file uses SQLite's rollback journal with full synchronisation; every
+** engine operation that changes the file does so in one transaction, so after a crash the
+** next opener finds the state before or after that operation. A new table is built completely
+** under a temporary name and then linked to its final name, which fails if the name exists, so
+** creation never overwrites a file and never leaves a half-made table under the final name.
+**
+** Threads: a TableFile is one SQLite connection used by one thread at a time (the API lock).
+** Several TableFile objects, in one or several processes, may open the same file.
+*/
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/record_layout.h"
+#include "engine/storage/sqlite_statement.h"
+
+namespace engine {
+
+class TableFile {
+ public:
+  // Creates the table file `path` with the fields of `layout`. Fails with ADS_E_TABLE_EXISTS
+  // when anything exists at path, ADS_E_FILE_OPERATION or ADS_E_TABLE_READ_ONLY when the
+  // folder cannot be written. Leaves nothing behind on failure.
+  static void Create(const std::string& path, const RecordLayout& layout, CharType charType);
+
+  // Opens the existing table file `path`. With readOnly the file is never written. With
+  // exclusive the caller guarantees that no other user has the file open (it holds the open
+  // lock), so SQLite keeps its file lock from the first access on instead of taking it for
+  // every statement. Fails with ADS_E_PATH_NOT_FOUND when there is no file, ADS_E_NOT_A_TABLE
+  // when it is not one of our tables, ADS_E_TABLE_DAMAGED when it is damaged; the file is left
+  // as it was.
+  static std::unique_ptr<TableFile> Open(const std::string& path, bool readOnly, bool exclusive);
+
+  ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  sqlite3* Db() const { return db_; }
+  const std::string& Path() const { return path_; }
+  const RecordLayout& Layout() const { return *layout_; }
+  CharType StoredCharType() const { return char_type_; }
+  // True when the file was opened read-only or the system does not let us write it.
+  bool IsReadOnly() const;
+
+  // Properties of table_info; nothing when absent.
+  std::optional<int64_t> IntProperty(const char* name);
+  std::optional<std::string> BytesProperty(const char* name);
+  // Sets or (for BytesProperty with nothing) removes a property. REQUIRES: in a transaction.
+  void SetIntProperty(const char* name, int64_t value);
+  void SetBytesProperty(const char* name, std::optional<std::string_view> value);
+
+ private:
+  TableFile(sqlite3* db, std::string path);
+  void Load();
+
+  sqlite3* db_;
+  std::string path_;
+  std::unique_ptr<RecordLayout> layout_;
+  CharType char_type_ = kAnsiChars;
+  std::unique_ptr<Statement> read_property_;
+  std::unique_ptr<Statement> write_property_;
+  std::unique_ptr<Statement> remove_property_;
+};
+
+}  // namespace engine
