@@ -33,7 +33,7 @@ AdsHandle TableFixture::Open(const std::string& name, uint32_t options, uint16_t
 }
 
 std::string FieldText(AdsHandle table, const char* field, uint16_t trim) {
-  std::vector<char> buffer(70000);
+  std::vector<char> buffer(300000);
   uint32_t length = static_cast<uint32_t>(buffer.size());
   const uint32_t result = AdsGetField(table, field, buffer.data(), &length, trim);
   EXPECT_EQ(result, ADS_OK) << LastError().text;

@@ -76,21 +76,42 @@ std::string DateText(int64_t julian) {
   return FormatDisplayDate(julian);
 }
 
+std::optional<int> ParseUnsigned(std::string_view digits, size_t maxDigits) {
+  if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// "HH:MM", "HH:MM:SS" or "HH:MM:SS.f" with one to three digits of fraction.
 std::optional<int32_t> ParseTime(std::string_view text) {
-  int hours = 0, minutes = 0, seconds = 0, millis = 0;
-  char tail = 0;
-  const std::string copy(text);
-  const int read =
-      std::sscanf(copy.c_str(), "%2d:%2d:%2d.%3d%c", &hours, &minutes, &seconds, &millis, &tail);
-  const bool shapeOk = read >= 2 && read <= 4;
-  const bool digitsOnly = std::all_of(copy.begin(), copy.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == ':' || c == '.';
-  });
-  if (!shapeOk || !digitsOnly || hours > 23 || minutes > 59 || seconds > 59 || millis > 999 ||
-      hours < 0 || minutes < 0 || seconds < 0 || millis < 0) {
+  const size_t point = text.find('.');
+  const std::string_view clock = text.substr(0, point);
+  int millis = 0;
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    const std::optional<int> digits = ParseUnsigned(fraction, 3);
+    if (!digits) return std::nullopt;
+    millis = *digits * (fraction.size() == 1 ? 100 : fraction.size() == 2 ? 10 : 1);
+  }
+  const size_t first = clock.find(':');
+  if (first == std::string_view::npos) return std::nullopt;
+  const size_t second = clock.find(':', first + 1);
+  const std::optional<int> hours = ParseUnsigned(clock.substr(0, first), 2);
+  const std::optional<int> minutes = ParseUnsigned(clock.substr(first + 1, second - first - 1), 2);
+  std::optional<int> seconds = 0;
+  if (second != std::string_view::npos) {
+    seconds = ParseUnsigned(clock.substr(second + 1), 2);
+  } else if (point != std::string_view::npos) {
     return std::nullopt;
   }
-  return ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis;
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
+    return std::nullopt;
+  }
+  return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + millis;
 }
 
 std::string TimeText(int32_t milliseconds) {
