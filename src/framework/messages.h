@@ -55,6 +55,8 @@ inline constexpr std::string_view kFieldRangeError =
 inline constexpr std::string_view kInvalidBoolValue =
     "'%s' is not a valid boolean value for field '%s'";
 inline constexpr std::string_view kDuplicateFieldName = "Duplicate field name '%s'";
+inline constexpr std::string_view kFieldTypeMismatch =
+    "Type mismatch for field '%s', expecting: %s actual: %s";
 inline constexpr std::string_view kFieldNameMissing = "Field name missing";
 inline constexpr std::string_view kFieldTypeUnknown = "Field '%s' is of an unknown type";
 inline constexpr std::string_view kLookupInfoError =
