@@ -17,7 +17,9 @@ TExceptionHandler& InstalledExceptionHandler() {
   return handler;
 }
 
-bool CancelLogin(const std::string&, std::string&, std::string&) { return false; }
+bool CancelLogin(const std::string&, std::string&, std::string&) {
+  return false;
+}
 
 void PrintException(const Exception& error) {
   std::fprintf(stderr, "%s\n", error.Message().c_str());

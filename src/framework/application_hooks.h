@@ -17,9 +17,8 @@ namespace framework {
 
 // Asks for user name and password to log in to `databaseName`; both are in and out. Returns
 // false when the user cancels.
-using TLoginDialog =
-    std::function<bool(const std::string& databaseName, std::string& userName,
-                       std::string& password)>;
+using TLoginDialog = std::function<bool(const std::string& databaseName, std::string& userName,
+                                        std::string& password)>;
 
 // The installed log-in dialog.
 const TLoginDialog& LoginDialog();
