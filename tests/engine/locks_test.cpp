@@ -38,12 +38,7 @@ class ChildProcess {
     close(to_child_[0]);
     close(to_parent_[1]);
   }
-  ~ChildProcess() {
-    close(to_child_[1]);
-    close(to_parent_[0]);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  ~ChildProcess() { Wait(); }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
@@ -51,6 +46,17 @@ class ChildProcess {
     const int descriptor = in_child_ ? to_parent_[1] : to_child_[1];
     if (write(descriptor, &value, sizeof value) != sizeof value) ADD_FAILURE() << "pipe write";
   }
+  // Closes the parent's pipe ends and waits until the child has ended (and with it, its
+  // descriptors and locks).
+  void Wait() {
+    if (pid_ <= 0) return;
+    close(to_child_[1]);
+    close(to_parent_[0]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
   // The next value from the other side; 0xFFFFFFFF when it has gone.
   uint32_t Receive() {
     const int descriptor = in_child_ ? to_child_[0] : to_parent_[0];
@@ -189,8 +195,8 @@ TEST_F(Locks, RecordLocksHoldAcrossProcesses) {
   EXPECT_EQ(child.Receive(), static_cast<uint32_t>(ADS_OK));
   EXPECT_EQ(AdsLockRecord(table, 2), static_cast<uint32_t>(ADS_E_RECORD_LOCKED));
   child.Send(1);
-  EXPECT_EQ(child.Receive(), 0xFFFFFFFFu) << "the child has ended";
-  EXPECT_EQ(AdsLockRecord(table, 2), ADS_OK) << "its locks ended with it";
+  child.Wait();
+  EXPECT_EQ(AdsLockRecord(table, 2), ADS_OK) << "the child's locks ended with it";
   ASSERT_EQ(AdsGotoRecord(table, 1), ADS_OK);
   EXPECT_EQ(FieldText(table, "N"), "1");
 }

@@ -20,7 +20,7 @@ class Pack : public enginetest::TableFixture {
   // records are deleted.
   AdsHandle Filled(const std::string& name, uint16_t type, int count,
                    const std::vector<uint32_t>& deleted) {
-    Create(name, "N,Integer;M,Memo;PAD,Character,200", type);
+    Create(name, "N,Integer;M,Memo;PAD,Character,1000", type);
     const AdsHandle table =
         Open(name + (type == ADS_TABLE_ADT ? ".adt" : ".dbf"), ADS_OPEN_EXCLUSIVE);
     for (int i = 1; i <= count; ++i)
@@ -74,16 +74,16 @@ TEST_F(Pack, NeedsAnExclusiveWritableOpen) {
 }
 
 TEST_F(Pack, APackedTableShrinks) {
-  const AdsHandle table = Filled("T", ADS_TABLE_ADT, 400, {});
+  const AdsHandle table = Filled("T", ADS_TABLE_ADT, 100, {});
   ASSERT_EQ(AdsGotoTop(table), ADS_OK);
-  for (int i = 0; i < 390; ++i) {
+  for (int i = 0; i < 95; ++i) {
     ASSERT_EQ(AdsDeleteRecord(table), ADS_OK);
     ASSERT_EQ(AdsSkip(table, 1), ADS_OK);
   }
   const size_t before = folder_.ReadFile("T.adt").size();
   ASSERT_EQ(AdsPackTable(table), ADS_OK);
   EXPECT_LT(folder_.ReadFile("T.adt").size(), before / 2);
-  EXPECT_EQ(ScanForward(table).size(), 10u);
+  EXPECT_EQ(ScanForward(table).size(), 5u);
 }
 
 }  // namespace
