@@ -682,9 +682,12 @@ ADS_API uint32_t AdsGetRecordCRC(AdsHandle cursor, uint32_t* crc, uint32_t optio
 ** A setter that does not fit the field's type fails with ADS_E_FIELD_TYPE. */
 
 /* Appends a new record and makes it the current record with a pending change: every field
-** holds its AdsClearRecordBuffer value and AutoInc fields their next number. Its record number
-** is final at once. AdsWriteRecord stores the values set since; AdsCancelUpdate removes the
-** new record again. ADS_E_PERMISSION_DENIED without insert permission, ADS_E_TABLE_READ_ONLY. */
+** holds its AdsClearRecordBuffer value and AutoInc fields the table's next number. Its record
+** number is final at once (the number is reserved with its record lock, so concurrent appends
+** get distinct numbers); the AutoInc number is given for good when AdsWriteRecord stores the
+** record (another user's append written first takes the shown number, and a cancelled append
+** uses none up). AdsWriteRecord stores the values set since; AdsCancelUpdate removes the new
+** record again. ADS_E_PERMISSION_DENIED without insert permission, ADS_E_TABLE_READ_ONLY. */
 ADS_API uint32_t AdsAppendRecord(AdsHandle cursor);
 
 /* Sets a field from its text form (see "Text forms"), or from bytes for Binary, Image and Raw
@@ -1758,16 +1761,17 @@ ADS_API uint32_t AdsDDSetSubscriptionProperty(AdsHandle connection, const char* 
 ** not depend on it. */
 ADS_API uint32_t AdsCacheRecords(AdsHandle cursor, uint16_t records);
 
-/* Sets, engine-wide, how many closed tables stay open in the background so that opening them
-** again is quick (0, the default: none, and the ones kept are closed now). A kept table holds
-** no locks and is closed before anyone else needs it exclusively. */
+/* Sets, engine-wide, how many closed tables may stay open in the background so that opening
+** them again is quick. A hint: this engine opens tables quickly and keeps none open, so every
+** value is accepted and nothing is kept (nothing holds a closed table's file or locks). */
 ADS_API uint32_t AdsCacheOpenTables(uint16_t tables);
 
-/* Sets, engine-wide, how many closed SQL cursors are kept for reuse by a statement run again
-** (0, the default: none, and the ones kept are closed now). */
+/* Sets, engine-wide, how many closed SQL cursors may be kept for reuse by a statement run
+** again. A hint: this engine keeps none; every value is accepted. */
 ADS_API uint32_t AdsCacheOpenCursors(uint16_t cursors);
 
-/* Closes the tables that AdsCacheOpenTables keeps open for this connection. */
+/* Closes the tables that AdsCacheOpenTables keeps open for this connection: none are kept, so
+** it checks the connection and succeeds. ADS_E_INVALID_CONNECTION. */
 ADS_API uint32_t AdsCloseCachedTables(AdsHandle connection);
 
 /* Sets, engine-wide, whether deleted records of DBF tables are shown (non-zero, the default)

@@ -194,7 +194,7 @@ std::string ShortestDouble(double value) {
 void FormatNonEmpty(const FieldDescriptor& field, const unsigned char* place, std::string& out) {
   switch (field.type) {
     case kLogicalField:
-      out = std::strchr("TtYy1", place[0]) != nullptr && place[0] != 0 ? "T" : "F";
+      out.assign(1, place[0] != 0 && std::strchr("TtYy1", place[0]) != nullptr ? 'T' : 'F');
       return;
     case kDateField:
       if (field.length == 4) {

@@ -51,6 +51,8 @@ class TableLocks {
   bool IsLockedByOther(int64_t recno) const;
 
   const std::string& TableName() const { return table_name_; }
+  // The descriptor itself, for reading the file's change counter (change_counter.h).
+  int Descriptor() const { return descriptor_; }
   // True when the descriptor cannot write (asked read-only or refused by the system).
   bool IsReadOnly() const { return read_only_; }
 

@@ -25,7 +25,7 @@ constexpr const char* kPackSteps =
 
 void PackTableFile(TableFile& file) {
   {
-    WriteTransaction transaction(file.Db(), file.Path());
+    WriteTransaction transaction(file);
     ExecuteSql(file.Db(), kPackSteps, file.Path());
     transaction.Commit();
   }

@@ -44,6 +44,14 @@ void Statement::Run() {
   }
 }
 
+bool Statement::TryRun() {
+  int status = SQLITE_ROW;
+  while (status == SQLITE_ROW)
+    status = sqlite3_step(statement_);
+  sqlite3_reset(statement_);
+  return status == SQLITE_DONE;
+}
+
 int Statement::RunCountingChanges() {
   Run();
   return sqlite3_changes(db_);

@@ -31,6 +31,8 @@ class Statement {
   bool Step();
   // Steps to completion, expecting no rows.
   void Run();
+  // Runs to completion and resets, without throwing; false when SQLite reported a failure.
+  bool TryRun();
   // Runs as Run() and returns the number of rows the statement changed.
   int RunCountingChanges();
   void Reset();

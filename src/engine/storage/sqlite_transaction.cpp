@@ -1,19 +1,21 @@
 #include "engine/storage/sqlite_transaction.h"
 
-#include "engine/storage/sqlite_statement.h"
-
 namespace engine {
 
-WriteTransaction::WriteTransaction(sqlite3* db, std::string_view path) : db_(db), path_(path) {
-  ExecuteSql(db_, "BEGIN IMMEDIATE", path_);
+WriteTransaction::WriteTransaction(TableFile& file) : file_(file) {
+  StatementUse begin(file_.TransactionStatement(TableFile::kBegin));
+  begin->Run();
 }
 
 WriteTransaction::~WriteTransaction() {
-  if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!open_) return;
+  // A failed rollback (SQLite may have rolled back already) leaves nothing to do.
+  file_.TransactionStatement(TableFile::kRollback).TryRun();
 }
 
 void WriteTransaction::Commit() {
-  ExecuteSql(db_, "COMMIT", path_);
+  StatementUse commit(file_.TransactionStatement(TableFile::kCommit));
+  commit->Run();
   open_ = false;
 }
 

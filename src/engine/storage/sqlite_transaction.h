@@ -1,21 +1,18 @@
-// One SQLite write transaction: every engine operation that changes several rows (a record
-// with its blobs, encrypt, decrypt, pack) runs inside one, so a crash or an error leaves
-// either all of its changes or none. The transaction starts IMMEDIATE (taking the file's
-// write lock at once, so two writers queue instead of failing half-way) and rolls back when
-// the object goes without Commit().
+// One SQLite write transaction on a table file: every engine operation that changes several
+// rows (a record with its blobs, encrypt, decrypt, pack) runs inside one, so a crash or an
+// error leaves either all of its changes or none. The transaction starts IMMEDIATE (taking the
+// file's write lock at once, so two writers queue instead of failing half-way) and rolls back
+// when the object goes without Commit(). The three statements are prepared once per table file.
 // Threads: used by one thread at a time (the API lock).
 #pragma once
 
-#include <sqlite3.h>
-
-#include <string>
-#include <string_view>
+#include "engine/storage/table_file.h"
 
 namespace engine {
 
 class WriteTransaction {
  public:
-  WriteTransaction(sqlite3* db, std::string_view path);
+  explicit WriteTransaction(TableFile& file);
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -24,8 +21,7 @@ class WriteTransaction {
   void Commit();
 
  private:
-  sqlite3* db_;
-  std::string path_;
+  TableFile& file_;
   bool open_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
 #include "engine/core/julian_date.h"
+#include "engine/storage/change_counter.h"
 #include "engine/storage/engine_settings.h"
 #include "engine/storage/field_value.h"
 #include "engine/storage/natural_order.h"
@@ -60,6 +61,9 @@ TableCursor::TableCursor(const std::string& path, std::string tableName,
       read_only_(locks_.IsReadOnly() || file_->IsReadOnly()),
       char_type_(options.charTypeGiven ? options.charType : file_->StoredCharType()) {
   image_.assign(Layout().RecordLength(), 0);
+  for (size_t i = 0; i < Layout().FieldCount(); ++i) {
+    if (IsEngineMaintained(Layout().Field(i).type)) maintained_fields_.push_back(i);
+  }
   pending_image_.assign(Layout().RecordLength(), 0);
   RefreshEncryptionState();
 }
@@ -145,9 +149,16 @@ void TableCursor::GotoRecord(int64_t recno) {
 
 bool TableCursor::StepFromBatch(Direction direction) {
   if (batch_direction_ != direction || batch_index_ + 1 >= batch_.Size()) return false;
-  if (batch_generation_ != WriteGeneration()) return false;
   ++batch_index_;
   return true;
+}
+
+uint32_t TableCursor::FileStamp() const {
+  return exclusive_ ? 0 : ReadChangeCounter(locks_.Descriptor());
+}
+
+bool TableCursor::BatchIsCurrent() const {
+  return batch_generation_ == WriteGeneration() && batch_stamp_ == FileStamp();
 }
 
 // Moves to the next accepted record in `direction`, or past the end when there is none.
@@ -156,17 +167,17 @@ void TableCursor::Move(Direction direction) {
   if (forward ? at_eof_ : at_bof_) return;
   std::optional<int64_t> from;
   if (!at_bof_ && !at_eof_) from = recno_;
-  // A batch read by an earlier move serves this one only on an exclusive cursor, and only when
-  // it was read up to the current record.
-  bool continuing =
-      exclusive_ && from && batch_index_ < batch_.Size() && batch_.At(batch_index_).recno == *from;
-  size_t limit = exclusive_ ? read_ahead_ : 1;
+  // A batch read by an earlier move serves this one when it was read up to the current record
+  // and nothing has written to the file since.
+  bool continuing = from && batch_index_ < batch_.Size() &&
+                    batch_.At(batch_index_).recno == *from && BatchIsCurrent();
   for (;;) {
     if (!(continuing && StepFromBatch(direction))) {
-      order_->ReadBatch(from, direction, !HidesDeleted(), limit, batch_);
-      limit = read_ahead_;
-      batch_direction_ = direction;
+      // The stamp is taken before the read, so a commit in between only costs a re-read.
+      batch_stamp_ = FileStamp();
       batch_generation_ = WriteGeneration();
+      order_->ReadBatch(from, direction, !HidesDeleted(), read_ahead_, batch_);
+      batch_direction_ = direction;
       batch_index_ = 0;
       if (batch_.Size() == 0) {
         at_eof_ = forward;
@@ -417,11 +428,14 @@ void TableCursor::ShowNextAutoIncrement() {
 }
 
 void TableCursor::ReserveAppendNumber() {
-  int64_t candidate = store_.LastRecordNumber() + 1;
   if (exclusive_) {
-    pending_recno_ = candidate;
+    // Nobody else appends to a table held exclusively: the last number is known after the
+    // first look.
+    if (last_recno_ == 0) last_recno_ = store_.LastRecordNumber();
+    pending_recno_ = last_recno_ + 1;
     return;
   }
+  int64_t candidate = store_.LastRecordNumber() + 1;
   for (;;) {
     if (locks_.TryLockRecord(candidate)) {
       // The number is ours unless a record with it was written before we locked it.
@@ -464,8 +478,8 @@ void TableCursor::RefreshEncryptionState() {
 }
 
 void TableCursor::FillEngineFields() {
-  for (size_t i = 0; i < Layout().FieldCount(); ++i) {
-    const FieldDescriptor& field = Layout().Field(i);
+  for (size_t index : maintained_fields_) {
+    const FieldDescriptor& field = Layout().Field(index);
     unsigned char* place = pending_image_.data() + field.offset;
     if (field.type == kAutoIncrementField && pending_ == Pending::kAppend) {
       const int64_t value = file_->IntProperty("last_autoinc").value_or(0) + 1;
@@ -475,6 +489,7 @@ void TableCursor::FillEngineFields() {
       file_->SetIntProperty("last_autoinc", value);
       const auto stored = static_cast<int32_t>(value);
       std::memcpy(place, &stored, sizeof stored);
+      last_autoinc_ = value;
     } else if (field.type == kRowVersionField) {
       const int64_t value = file_->IntProperty("row_version").value_or(0) + 1;
       file_->SetIntProperty("row_version", value);
@@ -511,11 +526,10 @@ void TableCursor::Write() {
   const int64_t recno = pending_recno_;
   const bool appending = pending_ == Pending::kAppend;
   const bool taken = appending ? false : TakeWriteLock(recno);
-  int64_t autoinc = last_autoinc_;
+  const int64_t autoinc = last_autoinc_;
   try {
-    WriteTransaction transaction(file_->Db(), file_->Path());
-    RefreshEncryptionState();
-    if (cipher_check_ && cipher_ == nullptr) Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "table " + Name());
+    WriteTransaction transaction(*file_);
+    RequireKeyInTransaction();
     FillEngineFields();
     std::string_view bytes(reinterpret_cast<const char*>(pending_image_.data()),
                            pending_image_.size());
@@ -525,29 +539,34 @@ void TableCursor::Write() {
     }
     if (appending) {
       store_.Insert(recno, bytes);
-      autoinc = file_->IntProperty("last_autoinc").value_or(0);
     } else {
       store_.Update(recno, bytes);
     }
     StoreBlobs(recno);
     transaction.Commit();
   } catch (...) {
+    last_autoinc_ = autoinc;
     ReleaseWriteLock(recno, taken);
     throw;
   }
   ReleaseWriteLock(recno, taken);
+  if (appending && exclusive_) last_recno_ = recno;
   if (appending && !exclusive_ && locked_records_.count(recno) == 0) locks_.UnlockRecord(recno);
   NoteWrite();
   image_.swap(pending_image_);
   recno_ = recno;
-  if (appending) {
-    deleted_ = false;
-    last_autoinc_ = autoinc;
-  }
+  if (appending) deleted_ = false;
   sealed_ = cipher_ != nullptr;
   at_bof_ = false;
   at_eof_ = false;
   ClearPending();
+}
+
+// Inside a write transaction: makes sure the cursor holds the key of the table as it is now.
+// Only a shared cursor needs to look, as another user may have encrypted or decrypted since.
+void TableCursor::RequireKeyInTransaction() {
+  if (!exclusive_) RefreshEncryptionState();
+  if (cipher_check_ && cipher_ == nullptr) Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "table " + Name());
 }
 
 void TableCursor::ClearPending() {
@@ -569,9 +588,8 @@ void TableCursor::Delete() {
   const int64_t recno = recno_;
   const bool taken = TakeWriteLock(recno);
   try {
-    WriteTransaction transaction(file_->Db(), file_->Path());
-    RefreshEncryptionState();
-    if (cipher_check_ && cipher_ == nullptr) Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "table " + Name());
+    WriteTransaction transaction(*file_);
+    RequireKeyInTransaction();
     store_.SetDeleted(recno, true);
     transaction.Commit();
   } catch (...) {
@@ -669,6 +687,7 @@ void TableCursor::Pack() {
   Write();
   PackTableFile(*file_);
   locked_records_.clear();
+  last_recno_ = 0;
   GotoTop();
 }
 

@@ -12,11 +12,11 @@
 ** reaches the last. Visibility has one home, Accepts(): deleted records are hidden in ADT
 ** tables and in DBF tables unless the engine shows deleted records; filters join here.
 **
-** Reading ahead. Moves read records in batches (ReadAhead records per statement). A cursor
-** that holds its table exclusively serves the following moves from the batch until this
-** process writes (no one else can change the file); a shared cursor uses a batch only within
-** one move (to pass over records it does not accept) and reads every move afresh, so changes
-** by other users show at once. Results never depend on the read-ahead.
+** Reading ahead. Moves read records in batches (ReadAhead records per statement) and serve the
+** following moves from the batch while it is current: read up to the current record, no write
+** by this process since, and -- for a shared cursor -- the file's change counter unchanged
+** (change_counter.h), so that changes committed by other users show at the next move. Results
+** never depend on the read-ahead.
 **
 ** Changes. SetField* on a record starts an edit (a copy of the current image); Append starts a
 ** new record whose number is reserved at once (the number's record lock is taken, so two
@@ -182,10 +182,13 @@ class TableCursor : public HandleObject {
   unsigned char* PendingImage();
   void Move(Direction direction);
   bool StepFromBatch(Direction direction);
+  uint32_t FileStamp() const;
+  bool BatchIsCurrent() const;
   void LoadStored(int64_t recno, bool deleted, std::string_view bytes);
   void DecodeInto(std::string_view bytes, unsigned char* out, bool& sealed);
   void RefreshEncryptionState();
   void FillEngineFields();
+  void RequireKeyInTransaction();
   void StoreBlobs(int64_t recno);
   bool TakeWriteLock(int64_t recno);
   void ReleaseWriteLock(int64_t recno, bool taken);
@@ -202,6 +205,7 @@ class TableCursor : public HandleObject {
   bool exclusive_;
   bool read_only_;
   CharType char_type_;
+  std::vector<size_t> maintained_fields_;  // auto-increment, row version, modification time
   size_t read_ahead_ = kDefaultReadAhead;
 
   bool at_bof_ = true;
@@ -215,6 +219,7 @@ class TableCursor : public HandleObject {
   size_t batch_index_ = 0;
   Direction batch_direction_ = Direction::kForward;
   uint64_t batch_generation_ = 0;
+  uint32_t batch_stamp_ = 0;
   std::string scratch_;
 
   Pending pending_ = Pending::kNone;
@@ -224,6 +229,7 @@ class TableCursor : public HandleObject {
   std::string sealed_buffer_;
 
   std::set<int64_t> locked_records_;
+  int64_t last_recno_ = 0;  // exclusive cursors: the highest record number, once known
   int64_t last_autoinc_ = 0;
 
   std::optional<std::string> password_;

@@ -77,7 +77,7 @@ StoredEncryption ReadStoredEncryption(TableFile& file) {
 
 bool EncryptTableFile(TableFile& file, const TableCipher& cipher, const std::string& salt) {
   const CipherFunctions functions(file, cipher);
-  WriteTransaction transaction(file.Db(), file.Path());
+  WriteTransaction transaction(file);
   if (ReadStoredEncryption(file).IsEncrypted()) return false;
   const int64_t length = file.Layout().RecordLength();
   RunWithLength(file, "UPDATE records SET image = engine_seal(image) WHERE length(image) = ?",
@@ -92,7 +92,7 @@ bool EncryptTableFile(TableFile& file, const TableCipher& cipher, const std::str
 
 bool DecryptTableFile(TableFile& file, const TableCipher& cipher) {
   const CipherFunctions functions(file, cipher);
-  WriteTransaction transaction(file.Db(), file.Path());
+  WriteTransaction transaction(file);
   const StoredEncryption stored = ReadStoredEncryption(file);
   if (!stored.IsEncrypted()) return false;
   if (stored.check != cipher.KeyCheck()) Fail(ADS_E_WRONG_PASSWORD, file.Path());

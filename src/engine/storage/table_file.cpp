@@ -10,8 +10,8 @@
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
 #include "engine/storage/sqlite_failure.h"
-#include "engine/storage/sqlite_transaction.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace engine {
 
@@ -56,7 +56,8 @@ std::string TemporaryNameFor(const std::string& path) {
 void WriteDefinition(sqlite3* db, const std::string& path, const RecordLayout& layout,
                      CharType charType) {
   ExecuteSql(db, kSchema, path);
-  WriteTransaction transaction(db, path);
+  // A failure leaves a temporary file that the caller removes, so no rollback is needed.
+  ExecuteSql(db, "BEGIN", path);
   Statement field(db, "INSERT INTO fields VALUES (?, ?, ?, ?, ?)", path);
   for (size_t i = 0; i < layout.FieldCount(); ++i) {
     const FieldDescriptor& descriptor = layout.Field(i);
@@ -79,7 +80,7 @@ void WriteDefinition(sqlite3* db, const std::string& path, const RecordLayout& l
     use->BindInt(2, value);
     use->Run();
   }
-  transaction.Commit();
+  ExecuteSql(db, "COMMIT", path);
 }
 
 // Publishes the finished file under its final name without ever replacing an existing one.
@@ -103,6 +104,11 @@ void RemoveTemporaryFiles(const std::string& temporary) {
 
 void TableFile::Create(const std::string& path, const RecordLayout& layout, CharType charType) {
   if (platform::PathExists(path)) Fail(ADS_E_TABLE_EXISTS, path);
+  const std::string folder = platform::FolderPart(path);
+  if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 &&
+      (errno == EACCES || errno == EROFS)) {
+    Fail(ADS_E_TABLE_READ_ONLY, "the folder of " + path + " cannot be written");
+  }
   const std::string temporary = TemporaryNameFor(path);
   sqlite3* db = OpenConnection(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   try {
@@ -131,6 +137,8 @@ TableFile::~TableFile() {
   read_property_.reset();
   write_property_.reset();
   remove_property_.reset();
+  for (auto& statement : transaction_)
+    statement.reset();
   sqlite3_close_v2(db_);
 }
 
@@ -159,6 +167,9 @@ void TableFile::Load() {
       db_, "INSERT OR REPLACE INTO table_info(name, value) VALUES (?, ?)", path_);
   remove_property_ =
       std::make_unique<Statement>(db_, "DELETE FROM table_info WHERE name = ?", path_);
+  transaction_[kBegin] = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE", path_);
+  transaction_[kCommit] = std::make_unique<Statement>(db_, "COMMIT", path_);
+  transaction_[kRollback] = std::make_unique<Statement>(db_, "ROLLBACK", path_);
   const std::optional<int64_t> type = IntProperty("table_type");
   const std::optional<int64_t> chars = IntProperty("char_type");
   if (!type || *type < kNtxTable || *type > kAdtTable || !chars ||

@@ -79,6 +79,11 @@ class TableFile {
   // Properties of table_info; nothing when absent.
   std::optional<int64_t> IntProperty(const char* name);
   std::optional<std::string> BytesProperty(const char* name);
+  // The prepared statements that begin (IMMEDIATE), commit and roll back a write transaction
+  // (see sqlite_transaction.h).
+  enum TransactionStep { kBegin, kCommit, kRollback };
+  Statement& TransactionStatement(TransactionStep step) { return *transaction_[step]; }
+
   // Sets or (for BytesProperty with nothing) removes a property. REQUIRES: in a transaction.
   void SetIntProperty(const char* name, int64_t value);
   void SetBytesProperty(const char* name, std::optional<std::string_view> value);
@@ -94,6 +99,7 @@ class TableFile {
   std::unique_ptr<Statement> read_property_;
   std::unique_ptr<Statement> write_property_;
   std::unique_ptr<Statement> remove_property_;
+  std::unique_ptr<Statement> transaction_[3];
 };
 
 }  // namespace engine
