@@ -90,6 +90,10 @@ TEST_F(Encryption, WithoutThePasswordReadsGiveStoredBytesAndWritesFail) {
   uint32_t count = 0;
   EXPECT_EQ(AdsGetRecordCount(table, ADS_IGNORE_FILTERS, &count), ADS_OK);
   EXPECT_EQ(count, 2u) << "navigation works before the password";
+  uint32_t memoLength = 0;
+  EXPECT_EQ(AdsGetMemoLength(table, "NOTE", &memoLength), ADS_OK);
+  EXPECT_EQ(memoLength, 6u) << "the stored memo is as long as the plain one";
+  EXPECT_NE(FieldText(table, "NOTE"), "memo-1");
 
   const std::string value = "x";
   EXPECT_EQ(AdsSetField(table, "NAME", value.data(), 1),

@@ -16,8 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr int32_t kMillisecondsPerDay = 86400000;
-
 template <typename T>
 T Load(const unsigned char* place) {
   T value;

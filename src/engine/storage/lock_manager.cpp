@@ -145,10 +145,4 @@ void TableLocks::UnlockRecord(int64_t recno) {
   fcntl(descriptor_, F_OFD_SETLK, &range);
 }
 
-bool TableLocks::IsLockedByOther(int64_t recno) const {
-  struct flock range = RecordRange(F_WRLCK, recno);
-  if (fcntl(descriptor_, F_OFD_GETLK, &range) != 0) return false;
-  return range.l_type != F_UNLCK;
-}
-
 }  // namespace engine

@@ -47,9 +47,6 @@ class TableLocks {
   // Releases this descriptor's lock of record `recno` (nothing when it holds none).
   void UnlockRecord(int64_t recno);
 
-  // True when another user holds a lock on record `recno`.
-  bool IsLockedByOther(int64_t recno) const;
-
   const std::string& TableName() const { return table_name_; }
   // The descriptor itself, for reading the file's change counter (change_counter.h).
   int Descriptor() const { return descriptor_; }
