@@ -127,6 +127,11 @@ void TComponent::EndReading() {
   state_.Exclude(csReading);
 }
 
+void TComponent::CancelLoading() {
+  state_.Exclude(csReading);
+  state_.Exclude(csLoading);
+}
+
 void TComponent::Loaded() {
   state_.Exclude(csLoading);
 }

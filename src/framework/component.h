@@ -65,6 +65,8 @@ class TComponent : public TPersistent {
   // Ends the reading of the component's properties (csReading cleared; csLoading stays
   // until Loaded).
   void EndReading();
+  // Abandons a load that failed: clears csLoading and csReading without running Loaded.
+  void CancelLoading();
   // The end-of-loading step: clears csLoading. Subclasses act on properties read from the
   // form here, after calling the base.
   virtual void Loaded();

@@ -30,7 +30,7 @@ class FormReader {
     } catch (...) {
       for (auto it = created_.rbegin(); it != created_.rend(); ++it)
         delete *it;
-      root_.EndReading();
+      root_.CancelLoading();
       throw;
     }
     for (TComponent* component : read_)

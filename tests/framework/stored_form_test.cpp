@@ -227,6 +227,8 @@ TEST_F(StoredFormTest, ErrorsNameTheComponentAndProperty) {
     } catch (const EReadError& e) {
       EXPECT_EQ(e.Message(), c.message);
     }
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading)) << "a failed read leaves no load";
+    EXPECT_FALSE(form.ComponentState().Contains(csReading));
   }
   Sample form(nullptr);
   try {
