@@ -12,6 +12,7 @@
 #include "engine/core/engine_error.h"
 #include "engine/core/julian_date.h"
 #include "engine/core/server_types.h"
+#include "engine/dictionary/dictionary_connection.h"
 
 using engine::Fail;
 using engine::FindConnection;
@@ -48,13 +49,20 @@ uint32_t AdsSetServerType(uint16_t serverTypes) {
 }
 
 uint32_t AdsConnect60(const char* path, uint16_t serverTypes, const char* userName,
-                      const char* /*password*/, uint32_t /*options*/, AdsHandle* connection) {
+                      const char* password, uint32_t /*options*/, AdsHandle* connection) {
   return engine::RunApiCall([&] {
     RequireArgument(connection, "connection handle output");
     *connection = 0;
     engine::RequireLocalServer(serverTypes == 0 ? engine::EngineServerTypes() : serverTypes);
+    auto& handles = engine::HandleTable::Instance();
+    if (engine::IsDictionaryPath(TextOrEmpty(path))) {
+      auto opened = engine::OpenDictionaryConnection(TextOrEmpty(path), TextOrEmpty(userName),
+                                                     TextOrEmpty(password));
+      *connection = handles.Add(opened->HandleKind(), 0, opened);
+      return;
+    }
     auto opened = engine::OpenFolderConnection(TextOrEmpty(path), TextOrEmpty(userName));
-    *connection = engine::HandleTable::Instance().Add(ADS_HANDLE_CONNECTION, 0, opened);
+    *connection = handles.Add(ADS_HANDLE_CONNECTION, 0, opened);
   });
 }
 

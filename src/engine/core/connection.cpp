@@ -31,11 +31,15 @@ std::string Connection::ResolvePath(std::string_view path) const {
   return platform::ResolvePath(platform::JoinPath(folder_, path));
 }
 
+std::string AbsoluteNativePath(std::string_view path) {
+  std::string absolute = platform::NormalizeSeparators(path);
+  if (!IsAbsolute(absolute)) absolute = platform::JoinPath(fs::current_path().string(), absolute);
+  return platform::ResolvePath(absolute);
+}
+
 std::shared_ptr<Connection> OpenFolderConnection(std::string_view path, std::string_view userName) {
   if (path.empty()) Fail(ADS_E_PATH_NOT_FOUND, "no folder given");
-  std::string folder = platform::NormalizeSeparators(path);
-  if (!IsAbsolute(folder)) folder = platform::JoinPath(fs::current_path().string(), folder);
-  folder = WithoutTrailingSeparator(platform::ResolvePath(folder));
+  const std::string folder = WithoutTrailingSeparator(AbsoluteNativePath(path));
   std::error_code error;
   if (!fs::is_directory(folder, error)) Fail(ADS_E_PATH_NOT_FOUND, std::string(path));
   return std::make_shared<Connection>(folder, std::string(userName));

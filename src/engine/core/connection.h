@@ -1,8 +1,9 @@
 // A connection: the engine object behind a connection handle.
 //
 // A folder connection gives access to the free tables of one folder; every relative table
-// name and search mask is taken in that folder. (Dictionary connections extend this with the
-// dictionary they opened.) Threads: used under the API lock only.
+// name and search mask is taken in that folder. Dictionary connections
+// (dictionary/dictionary_connection.h) extend this with the dictionary they opened; their
+// folder is the dictionary's. Threads: used under the API lock only.
 #pragma once
 
 #include <string>
@@ -28,6 +29,10 @@ class Connection : public HandleObject {
   std::string folder_;
   std::string user_name_;
 };
+
+// The absolute native form of a caller's path: separators normalised, taken in the current
+// folder when relative, existing components matched without regard to case.
+std::string AbsoluteNativePath(std::string_view path);
 
 // Opens a folder connection for `path` (relative to the current folder when not absolute).
 // Fails with ADS_E_PATH_NOT_FOUND when the folder does not exist.

@@ -78,6 +78,24 @@ const char* ErrorText(uint32_t code) {
       return "The table is encrypted and its password has not been given";
     case ADS_E_WRONG_PASSWORD:
       return "The encryption password does not fit the table";
+    case ADS_E_NAME_EXISTS:
+      return "An object of that name exists already";
+    case ADS_E_LOGIN_FAILED:
+      return "The log-in to the data dictionary failed";
+    case ADS_E_LOGINS_DISABLED:
+      return "Log-ins to the data dictionary are disabled";
+    case ADS_E_RI_VIOLATION:
+      return "The change would break a referential-integrity rule";
+    case ADS_E_OBJECT_IN_USE:
+      return "Other objects or data depend on the object";
+    case ADS_E_INVALID_PROPERTY:
+      return "The object has no property of that id";
+    case ADS_E_READ_ONLY_PROPERTY:
+      return "The property cannot be set";
+    case ADS_E_WRITE_ONLY_PROPERTY:
+      return "The property cannot be read";
+    case ADS_E_UNSUPPORTED:
+      return "This engine does not offer that";
     case ADS_E_INVALID_FIELD_DEFINITION:
       return "Invalid field definition";
     case ADS_E_FIELD_NOT_FOUND:

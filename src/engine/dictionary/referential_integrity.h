@@ -1,0 +1,45 @@
+// Referential-integrity rules of a data dictionary.
+//
+// A rule links a parent table, through its primary-key tag, to a child table and the child's
+// tag over the foreign key: every child key must exist among the parent keys. Its update and
+// delete rules (ADS_RI_*) say what a change of a parent key does to the children; its fail
+// table receives child records that break it; its two messages replace the engine's texts
+// for a child without parent and for a cascade that fails. A rule refers to both tables, which
+// therefore cannot be removed while it exists.
+//
+// Threads: used under the API lock.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/dictionary/object_properties.h"
+
+namespace engine {
+
+struct RuleDefinition {
+  std::string failTable;
+  std::string parentTable;
+  std::string parentIndex;
+  std::string childTable;
+  std::string childIndex;
+  uint16_t updateRule;  // ADS_RI_*
+  uint16_t deleteRule;  // ADS_RI_*
+  std::string noParentMessage;
+  std::string cascadeMessage;
+};
+
+// The properties of rules as callers see them (ADS_DD_COMMENT, ADS_DD_RI_*).
+std::span<const PropertySpec> RuleProperties();
+
+// Creates the rule `name` (checked). ADS_E_INVALID_ARGUMENT for an unknown rule code, an empty
+// tag name, or a parent tag that is not the parent's primary key (ADS_DD_TABLE_PRIMARY_KEY);
+// ADS_E_NOT_IN_DICTIONARY for an unknown table; ADS_E_NAME_EXISTS. One transaction.
+void CreateRule(DictionaryFile& file, const std::string& name, const RuleDefinition& rule);
+
+// Reads a rule property (the tables by their current names).
+void GetRuleProperty(const DictionaryFile& file, ObjectId rule, uint16_t id, void* buffer,
+                     uint16_t* length);
+
+}  // namespace engine
