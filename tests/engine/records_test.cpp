@@ -100,6 +100,19 @@ TEST_F(Records, MovingOrClosingWritesAPendingChange) {
   EXPECT_EQ(FieldText(table, "N"), "20");
 }
 
+TEST_F(Records, DisconnectingWritesPendingChanges) {
+  Create("T", "N,Integer");
+  AdsHandle other = enginetest::Connect(folder_.Path());
+  AdsHandle table = 0;
+  ASSERT_EQ(AdsOpenTable(other, "T", nullptr, 0, 0, 0, 1, 0, &table), ADS_OK);
+  ASSERT_EQ(AdsAppendRecord(table), ADS_OK);
+  SetField(table, "N", "7");
+  ASSERT_EQ(AdsDisconnect(other), ADS_OK);
+  const AdsHandle reader = Open("T");
+  ASSERT_EQ(AdsGotoTop(reader), ADS_OK);
+  EXPECT_EQ(FieldText(reader, "N"), "7");
+}
+
 TEST_F(Records, EngineMaintainedFieldsAreFilledAndCannotBeWritten) {
   Create("T", "ID,AutoInc;V,RowVersion;M,ModTime;N,Integer");
   const AdsHandle table = Open("T");

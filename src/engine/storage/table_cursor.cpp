@@ -68,7 +68,14 @@ TableCursor::TableCursor(const std::string& path, std::string tableName,
   RefreshEncryptionState();
 }
 
-TableCursor::~TableCursor() = default;
+TableCursor::~TableCursor() {
+  // Closing the cursor (or its connection) writes a pending change as AdsCloseTable does; a
+  // write that fails here has no caller to tell, so the change is dropped.
+  try {
+    Write();
+  } catch (const std::exception&) {
+  }
+}
 
 // ---- visibility and state checks ------------------------------------------------------------
 
@@ -83,6 +90,22 @@ bool TableCursor::Accepts(bool deleted) const {
 void TableCursor::RequireWritable() {
   if (read_only_) Fail(ADS_E_TABLE_READ_ONLY, "table " + Name());
   if (cipher_check_ && cipher_ == nullptr) Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "table " + Name());
+}
+
+bool TableCursor::Allows(CursorChange change) const {
+  return !read_only_ && (guard_ == nullptr || guard_->Allows(change));
+}
+
+void TableCursor::RequireAllowed(CursorChange change) const {
+  if (guard_ != nullptr && !guard_->Allows(change)) {
+    Fail(ADS_E_PERMISSION_DENIED, "table " + Name());
+  }
+}
+
+std::vector<unsigned char> TableCursor::NewRecordImage() const {
+  std::vector<unsigned char> image = Layout().NullRecord();
+  if (guard_ != nullptr) guard_->PrepareNewRecord(Layout(), image.data());
+  return image;
 }
 
 void TableCursor::RequireRecord() const {
@@ -349,6 +372,7 @@ uint32_t TableCursor::StoredChecksum() {
 unsigned char* TableCursor::PendingImage() {
   if (pending_ == Pending::kNone) {
     RequireRecord();
+    RequireAllowed(CursorChange::kUpdate);
     pending_image_ = image_;
     pending_recno_ = recno_;
     pending_ = Pending::kEdit;
@@ -411,9 +435,10 @@ void TableCursor::SetBlob(size_t index, std::string_view value) {
 
 void TableCursor::Append() {
   RequireWritable();
+  RequireAllowed(CursorChange::kInsert);
   Write();
   ReserveAppendNumber();
-  pending_image_ = Layout().NullRecord();
+  pending_image_ = NewRecordImage();
   pending_blobs_.clear();
   pending_ = Pending::kAppend;
   ShowNextAutoIncrement();
@@ -525,6 +550,9 @@ void TableCursor::Write() {
   if (read_only_) Fail(ADS_E_TABLE_READ_ONLY, "table " + Name());
   const int64_t recno = pending_recno_;
   const bool appending = pending_ == Pending::kAppend;
+  if (guard_ != nullptr) {
+    guard_->BeforeStore(*this, appending ? CursorChange::kInsert : CursorChange::kUpdate);
+  }
   const bool taken = appending ? false : TakeWriteLock(recno);
   const int64_t autoinc = last_autoinc_;
   try {
@@ -585,6 +613,7 @@ void TableCursor::Delete() {
   RequireWritable();
   Write();
   RequireRecord();
+  if (guard_ != nullptr) guard_->BeforeStore(*this, CursorChange::kDelete);
   const int64_t recno = recno_;
   const bool taken = TakeWriteLock(recno);
   try {

@@ -43,6 +43,7 @@
 
 #include "engine/api/handle_table.h"
 #include "engine/storage/blob_store.h"
+#include "engine/storage/cursor_guard.h"
 #include "engine/storage/lock_manager.h"
 #include "engine/storage/record_batch.h"
 #include "engine/storage/record_order.h"
@@ -69,6 +70,7 @@ class TableCursor : public HandleObject {
   // ADS_E_TABLE_IN_USE when another user's open excludes this one, with ADS_E_TABLE_READ_ONLY
   // for an exclusive open of a file that cannot be written. Positioned before the first record.
   TableCursor(const std::string& path, std::string tableName, const CursorOptions& options);
+  // Writes a pending change (dropping it when the write fails) and releases the cursor's locks.
   ~TableCursor() override;
   TableCursor(const TableCursor&) = delete;
   TableCursor& operator=(const TableCursor&) = delete;
@@ -82,6 +84,13 @@ class TableCursor : public HandleObject {
   bool IsExclusive() const { return exclusive_; }
   // True when the cursor cannot write: opened read-only, or the file is not writable.
   bool IsReadOnly() const { return read_only_; }
+  // Gives the cursor the guard of its owner (cursor_guard.h); without one it allows everything.
+  void SetGuard(std::shared_ptr<CursorGuard> guard) { guard_ = std::move(guard); }
+  // Whether the cursor may make changes of this kind: it is not read-only and its guard allows
+  // them.
+  bool Allows(CursorChange change) const;
+  // The image a new record starts with: the null record with the guard's values filled in.
+  std::vector<unsigned char> NewRecordImage() const;
   // The number of records to read ahead per statement (0 is taken as 1). A hint only.
   void SetReadAhead(size_t records) { read_ahead_ = records == 0 ? 1 : records; }
 
@@ -177,6 +186,7 @@ class TableCursor : public HandleObject {
   bool HidesDeleted() const;
   bool Accepts(bool deleted) const;
   void RequireWritable();
+  void RequireAllowed(CursorChange change) const;
   void RequireRecord() const;
   void RequireExclusive(const char* operation) const;
   unsigned char* PendingImage();
@@ -201,6 +211,7 @@ class TableCursor : public HandleObject {
   RecordStore store_;
   BlobStore blobs_;
   std::unique_ptr<RecordOrder> order_;
+  std::shared_ptr<CursorGuard> guard_;
   std::string alias_;
   bool exclusive_;
   bool read_only_;
