@@ -104,6 +104,10 @@ const char* ErrorText(uint32_t code) {
       return "The operation does not apply to a field of this type";
     case ADS_E_FIELD_READ_ONLY:
       return "The engine maintains the value of this field";
+    case ADS_E_EXPRESSION_SYNTAX:
+      return "Expression syntax error";
+    case ADS_E_EXPRESSION_TYPE:
+      return "Expression type error";
     case ADS_E_BOOKMARK_MISMATCH:
       return "The bookmarks were taken in different orders";
     case ADS_E_VALUE_TOO_LARGE:
