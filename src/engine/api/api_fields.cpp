@@ -102,7 +102,10 @@ uint32_t AdsGetNullRecord(AdsHandle cursor, uint8_t* record, uint32_t* length) {
 }
 
 uint32_t AdsClearRecordBuffer(AdsHandle cursor, uint8_t* record, uint32_t* length) {
-  return AdsGetNullRecord(cursor, record, length);
+  return RunCursorCall([&] {
+    const engine::TableCursor& table = FindCursor(cursor);
+    CopyBytesOut(RecordBytes(table, table.NewRecordImage().data()), record, length);
+  });
 }
 
 uint32_t AdsGetField(AdsHandle cursor, const char* field, char* value, uint32_t* length,

@@ -9,6 +9,7 @@
 #include "engine/api/handle_table.h"
 #include "engine/api/text_output.h"
 #include "engine/core/engine_error.h"
+#include "engine/dictionary/dictionary_table_access.h"
 #include "engine/storage/field_list.h"
 #include "engine/storage/table_cursor.h"
 #include "engine/storage/table_file.h"
@@ -52,8 +53,10 @@ void CheckCodes(uint16_t tableType, uint16_t charType, uint16_t lockType, uint16
   }
 }
 
+// Opens a cursor on the table file `path`; a dictionary table gets what its dictionary gives.
 AdsHandle OpenCursor(AdsHandle connection, const std::string& path, const std::string& name,
-                     const char* alias, uint16_t charType, uint32_t options) {
+                     const char* alias, uint16_t charType, uint32_t options,
+                     const std::optional<engine::DictionaryTableAccess>& bound) {
   engine::CursorOptions cursorOptions;
   cursorOptions.alias = alias != nullptr && *alias != '\0' ? alias : DefaultAlias(name);
   cursorOptions.exclusive = (options & ADS_OPEN_EXCLUSIVE) != 0;
@@ -61,6 +64,7 @@ AdsHandle OpenCursor(AdsHandle connection, const std::string& path, const std::s
   cursorOptions.charTypeGiven = charType != 0;
   cursorOptions.charType = charType == ADS_CHARS_OEM ? engine::kOemChars : engine::kAnsiChars;
   auto cursor = std::make_shared<engine::TableCursor>(path, name, cursorOptions);
+  if (bound) engine::AttachDictionaryTable(*cursor, *bound);
   return engine::HandleTable::Instance().Add(ADS_HANDLE_TABLE, connection, std::move(cursor));
 }
 
@@ -86,11 +90,13 @@ uint32_t AdsCreateTable(AdsHandle connection, const char* name, const char* alia
     const std::string given = engine::TextOrEmpty(name);
     const std::string path = TablePath(*owner, given, type);
     RequireFolderOf(path);
+    engine::RequireCreatableTable(*owner, path);
     const engine::RecordLayout layout(static_cast<engine::TableType>(type),
                                       engine::ParseFieldList(fields));
     engine::TableFile::Create(path, layout,
                               charType == ADS_CHARS_OEM ? engine::kOemChars : engine::kAnsiChars);
-    if (table != nullptr) *table = OpenCursor(connection, path, given, alias, charType, 0);
+    const auto bound = engine::BindCreatedTable(*owner, path, type);
+    if (table != nullptr) *table = OpenCursor(connection, path, given, alias, charType, 0, bound);
   });
 }
 
@@ -103,8 +109,9 @@ uint32_t AdsOpenTable(AdsHandle connection, const char* name, const char* alias,
     auto owner = engine::FindConnection(connection);
     CheckCodes(tableType, charType, lockType, checkRights);
     const std::string given = engine::TextOrEmpty(name);
-    const std::string path = TablePath(*owner, given, tableType);
-    const AdsHandle opened = OpenCursor(connection, path, given, alias, charType, options);
+    const auto bound = engine::FindDictionaryTable(*owner, given);
+    const std::string path = bound ? bound->path : TablePath(*owner, given, tableType);
+    const AdsHandle opened = OpenCursor(connection, path, given, alias, charType, options, bound);
     const uint16_t stored = FindCursor(opened).Type();
     if (tableType != ADS_TABLE_DEFAULT && tableType != stored) {
       engine::HandleTable::Instance().Remove(opened);
@@ -150,8 +157,12 @@ uint32_t AdsGetTableOpenOptions(AdsHandle table, uint32_t* options) {
     const engine::TableCursor& cursor = FindCursor(table);
     RequireArgument(options, "options output");
     uint32_t bits = cursor.IsExclusive() ? ADS_OPEN_EXCLUSIVE : 0;
-    bits |= cursor.IsReadOnly() ? ADS_OPEN_READ_ONLY
-                                : ADS_OPEN_UPDATE_ALLOWED | ADS_OPEN_INSERT_ALLOWED;
+    if (cursor.Allows(engine::CursorChange::kUpdate)) bits |= ADS_OPEN_UPDATE_ALLOWED;
+    if (cursor.Allows(engine::CursorChange::kInsert)) bits |= ADS_OPEN_INSERT_ALLOWED;
+    const bool changes = cursor.Allows(engine::CursorChange::kUpdate) ||
+                         cursor.Allows(engine::CursorChange::kInsert) ||
+                         cursor.Allows(engine::CursorChange::kDelete);
+    if (!changes) bits |= ADS_OPEN_READ_ONLY;
     *options = bits;
   });
 }
@@ -221,8 +232,9 @@ uint32_t AdsGetColumnPermissions(AdsHandle table, const char* field, uint16_t* p
     const engine::TableCursor& cursor = FindCursor(table);
     FieldIndex(cursor, field);
     RequireArgument(permissions, "permissions output");
-    *permissions = cursor.IsReadOnly() ? ADS_COLUMN_READ
-                                       : ADS_COLUMN_READ | ADS_COLUMN_UPDATE | ADS_COLUMN_INSERT;
+    *permissions = ADS_COLUMN_READ;
+    if (cursor.Allows(engine::CursorChange::kUpdate)) *permissions |= ADS_COLUMN_UPDATE;
+    if (cursor.Allows(engine::CursorChange::kInsert)) *permissions |= ADS_COLUMN_INSERT;
   });
 }
 
