@@ -210,6 +210,15 @@ TEST_F(Tables, OpenFailuresHaveTheirOwnCodes) {
   Create("ADTTABLE", "A,Integer");
   folder_.WriteFile("TEXT.adt", "this is a letter, not a table");
   folder_.WriteFile("EMPTY.adt", "");
+  folder_.MakeFolder("FOLDER.adt");
+  Create("FOREIGN", "A,Integer");
+  {
+    // Another program's SQLite database: our file with a different application id.
+    std::fstream file(folder_.Join("FOREIGN.adt"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(68);
+    file.write("\0\0\0\7", 4);
+  }
+  const std::string foreign = folder_.ReadFile("FOREIGN.adt");
   const struct {
     const char* name;
     uint16_t type;
@@ -218,6 +227,8 @@ TEST_F(Tables, OpenFailuresHaveTheirOwnCodes) {
       {"MISSING", ADS_TABLE_ADT, ADS_E_PATH_NOT_FOUND},
       {"TEXT", ADS_TABLE_ADT, ADS_E_NOT_A_TABLE},
       {"EMPTY", ADS_TABLE_ADT, ADS_E_NOT_A_TABLE},
+      {"FOLDER", ADS_TABLE_ADT, ADS_E_NOT_A_TABLE},
+      {"FOREIGN", ADS_TABLE_ADT, ADS_E_NOT_A_TABLE},
       {"ADTTABLE.adt", ADS_TABLE_CDX, ADS_E_TABLE_TYPE_MISMATCH},
   };
   for (const auto& c : cases) {
@@ -229,6 +240,7 @@ TEST_F(Tables, OpenFailuresHaveTheirOwnCodes) {
   }
   EXPECT_EQ(folder_.ReadFile("TEXT.adt"), "this is a letter, not a table");
   EXPECT_EQ(folder_.ReadFile("EMPTY.adt"), "");
+  EXPECT_TRUE(folder_.ReadFile("FOREIGN.adt") == foreign) << "a foreign file is never written";
 }
 
 TEST_F(Tables, BadCodesAndHandlesAreRefused) {

@@ -35,6 +35,7 @@ class DescriptorPool {
       Fail(errno == ENOENT ? ADS_E_PATH_NOT_FOUND : ADS_E_FILE_OPERATION,
            path + " (" + std::strerror(errno) + ")");
     }
+    if (!S_ISREG(status.st_mode)) Fail(ADS_E_NOT_A_TABLE, path + " is not a file");
     device = status.st_dev;
     inode = status.st_ino;
     std::lock_guard lock(mutex_);

@@ -32,8 +32,8 @@ class TableLocks {
   // Gets a descriptor of the table file `path` and takes its open lock, exclusive or shared,
   // without waiting; `tableName` names the table in errors. The descriptor is read-only when
   // readOnly is asked or the system refuses writing. Fails with ADS_E_PATH_NOT_FOUND when
-  // there is no file, ADS_E_TABLE_IN_USE when another user's open excludes this one,
-  // ADS_E_FILE_OPERATION when the file cannot be opened.
+  // there is no file, ADS_E_NOT_A_TABLE when it is not a regular file, ADS_E_TABLE_IN_USE when
+  // another user's open excludes this one, ADS_E_FILE_OPERATION when the file cannot be opened.
   TableLocks(const std::string& path, std::string tableName, bool readOnly, bool exclusive);
   // Releases every lock of this descriptor and gives the descriptor back.
   ~TableLocks();
