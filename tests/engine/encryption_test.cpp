@@ -118,6 +118,42 @@ TEST_F(Encryption, WithoutThePasswordReadsGiveStoredBytesAndWritesFail) {
   EXPECT_FALSE(FileHolds("secret-3"));
 }
 
+TEST_F(Encryption, StoredBytesOfEveryTypeReadWithoutFailing) {
+  Create("ALL",
+         "L,Logical;N,Numeric,8,2;D,Date;C,Character,10;CD,CompactDate;DB,Double;IN,Integer;"
+         "SI,ShortInteger;T,Time;TS,TimeStamp;AI,AutoInc;R,Raw,4;CU,CurDouble;MO,Money;"
+         "CI,CIString,6;RV,RowVersion;MT,ModTime;M,Memo");
+  AdsHandle table = Open("ALL", ADS_OPEN_EXCLUSIVE);
+  AppendRecord(table, {{"L", "T"},
+                       {"N", "1.5"},
+                       {"D", "01/02/2003"},
+                       {"C", "abc"},
+                       {"CD", "01/02/2003"},
+                       {"DB", "2.5"},
+                       {"IN", "7"},
+                       {"SI", "8"},
+                       {"T", "10:00"},
+                       {"TS", "01/02/2003 10:00"},
+                       {"R", "raw"},
+                       {"CU", "3.5"},
+                       {"MO", "4.25"},
+                       {"CI", "ci"},
+                       {"M", "memo"}});
+  ASSERT_EQ(AdsEnableEncryption(table, kPassword), ADS_OK);
+  ASSERT_EQ(AdsEncryptTable(table), ADS_OK);
+  ASSERT_EQ(AdsCloseTable(table), ADS_OK);
+  table = Open("ALL");
+  ASSERT_EQ(AdsGotoTop(table), ADS_OK);
+  for (uint16_t number = 1; number <= 18; ++number) {
+    SCOPED_TRACE(number);
+    char value[300];
+    uint32_t length = sizeof value;
+    EXPECT_EQ(AdsGetField(table, ADS_FIELD(number), value, &length, ADS_TRIM_BOTH), ADS_OK);
+    uint16_t empty = 0;
+    EXPECT_EQ(AdsIsEmpty(table, ADS_FIELD(number), &empty), ADS_OK);
+  }
+}
+
 TEST_F(Encryption, EncryptAndDecryptAreIdempotentAndRoundTrip) {
   Fill(50);
   const AdsHandle table = Open("T", ADS_OPEN_EXCLUSIVE);
