@@ -232,10 +232,10 @@ TEST_F(DictionaryObjects, PublicationsHoldArticlesOfTablesAndViews) {
                                ADS_ARTICLE_INCLUDE_NEW_COLUMNS),
             ADS_OK)
       << LastError().text;
-  ASSERT_EQ(AdsDDCreateArticle(admin_, "PUB", "STAFF", "", "", 0), ADS_OK);
   EXPECT_EQ(AdsDDCreateArticle(admin_, "PUB", "EMPLOYEE", "", "", 0), ADS_E_NAME_EXISTS);
   EXPECT_EQ(AdsDDCreateArticle(admin_, "PUB", "NONE", "", "", 0), ADS_E_NOT_IN_DICTIONARY);
   EXPECT_EQ(AdsDDCreateArticle(admin_, "PUB", "EMPLOYEE", "NOFIELD", "", 0), ADS_E_FIELD_NOT_FOUND);
+  ASSERT_EQ(AdsDDCreateArticle(admin_, "PUB", "STAFF", "", "", 0), ADS_OK);
   EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_ARTICLE, "PUB"), (Names{"EMPLOYEE", "STAFF"}));
   const auto text = [&](uint16_t property) {
     return ReadText([&](char* buffer, uint16_t* length) {

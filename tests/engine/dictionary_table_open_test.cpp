@@ -2,6 +2,7 @@
 // automatic creation, defaults and required fields.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +263,58 @@ TEST_F(DictionaryTableOpen, RequiredFieldsMustBeFilledBeforeARecordIsStored) {
   uint32_t count = 0;
   ASSERT_EQ(AdsGetRecordCount(table, ADS_IGNORE_FILTERS, &count), ADS_OK);
   EXPECT_EQ(count, 2u);
+  AdsCloseTable(table);
+}
+
+TEST_F(DictionaryTableOpen, ValuesOutsideTheirLimitsAreNotStored) {
+  CreateTableFile("pay.adt", "CODE,Character,4;RATE,Numeric,8,2;HIRED,Date");
+  ASSERT_EQ(AdsDDAddTable(admin_, "PAY", "pay.adt", ADS_TABLE_ADT, ADS_CHARS_ANSI, "", ""), ADS_OK);
+  const auto limit = [&](const char* field, uint16_t property, const std::string& value) {
+    ASSERT_EQ(AdsDDSetFieldProperty(admin_, "PAY", field, property, value.c_str(),
+                                    static_cast<uint16_t>(value.size()), 0, ""),
+              ADS_OK)
+        << LastError().text;
+  };
+  limit("RATE", ADS_DD_FIELD_MINIMUM, "-10");
+  limit("RATE", ADS_DD_FIELD_MAXIMUM, "99.5");
+  limit("RATE", ADS_DD_FIELD_VALIDATION_MESSAGE, "must lie between -10 and 99.50");
+  limit("HIRED", ADS_DD_FIELD_MINIMUM, "01/01/1990");
+  limit("CODE", ADS_DD_FIELD_MAXIMUM, "M");
+  const AdsHandle table = Open(admin_, "PAY");
+  const struct {
+    const char* field;
+    const char* value;
+    uint32_t expected;
+  } cases[] = {
+      {"RATE", "99.50", ADS_OK},
+      {"RATE", "99.51", ADS_E_FIELD_CONSTRAINT},
+      {"RATE", "-10", ADS_OK},
+      {"RATE", "-10.01", ADS_E_FIELD_CONSTRAINT},
+      {"RATE", "2", ADS_OK},
+      {"HIRED", "12/31/1989", ADS_E_FIELD_CONSTRAINT},
+      {"HIRED", "01/01/1990", ADS_OK},
+      {"CODE", "ABC", ADS_OK},
+      {"CODE", "N", ADS_E_FIELD_CONSTRAINT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+    ASSERT_EQ(AdsAppendRecord(table), ADS_OK);
+    ASSERT_EQ(AdsSetField(table, c.field, c.value, static_cast<uint32_t>(strlen(c.value))), ADS_OK);
+    EXPECT_EQ(AdsWriteRecord(table), c.expected);
+    if (c.expected != ADS_OK) {
+      EXPECT_NE(LastError().text.find("column \"" + std::string(c.field) + "\""), std::string::npos)
+          << LastError().text;
+      ASSERT_EQ(AdsCancelUpdate(table), ADS_OK);
+    }
+  }
+  EXPECT_EQ(AdsAppendRecord(table), ADS_OK);
+  ASSERT_EQ(AdsSetField(table, "RATE", "500", 3), ADS_OK);
+  EXPECT_EQ(AdsWriteRecord(table), ADS_E_FIELD_CONSTRAINT);
+  EXPECT_NE(LastError().text.find("must lie between"), std::string::npos) << LastError().text;
+  ASSERT_EQ(AdsCancelUpdate(table), ADS_OK);
+  uint32_t count = 0;
+  ASSERT_EQ(AdsGetRecordCount(table, ADS_IGNORE_FILTERS, &count), ADS_OK);
+  EXPECT_EQ(count, 5u) << "only the records within the limits were stored";
   AdsCloseTable(table);
 }
 

@@ -1,29 +1,35 @@
 // The guard a dictionary gives each cursor on one of its tables (see storage/cursor_guard.h).
 //
 // It holds what the dictionary said when the table was opened: the connected user's
-// permissions on the table, the fields' default values and which fields are required. Inserts,
-// updates and deletes need the user's insert, update and delete permission
-// (ADS_E_PERMISSION_DENIED); a new record starts with the defaults; a record is not stored
-// while a required field is empty (ADS_E_FIELD_CONSTRAINT, with the field's validation
-// message when it has one). Rights and rules changed while the table is open apply from its
-// next open.
+// permissions on the table, the fields' default values, which fields are required and their
+// smallest and greatest values. Inserts, updates and deletes need the user's insert, update and
+// delete permission (ADS_E_PERMISSION_DENIED); a new record starts with the defaults; a record
+// is not stored while a required field is empty or a field that is not empty lies outside its
+// limits (ADS_E_FIELD_CONSTRAINT naming the column, with the field's validation message when it
+// has one). Limits compare as index keys do (expr/key_encoding.h). Rights and rules changed
+// while the table is open apply from its next open.
 //
 // Threads: used under the API lock, like its cursor.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/dictionary/dictionary_catalogue.h"
+#include "engine/expr/key_expression.h"
 #include "engine/storage/cursor_guard.h"
+#include "engine/storage/record_layout.h"
 
 namespace engine {
 
 class DictionaryCursorGuard : public CursorGuard {
  public:
-  // Reads the rules of `table` for a user holding `permissions` (ADS_PERMISSION_* bits).
-  DictionaryCursorGuard(const DictionaryFile& file, ObjectId table, uint32_t permissions);
+  // Reads the rules of `table`, whose file has the fields of `layout`, for a user holding
+  // `permissions` (ADS_PERMISSION_* bits).
+  DictionaryCursorGuard(const DictionaryFile& file, ObjectId table, const RecordLayout& layout,
+                        uint32_t permissions);
 
   bool Allows(CursorChange change) const override;
   void PrepareNewRecord(const RecordLayout& layout, unsigned char* image) const override;
@@ -38,11 +44,26 @@ class DictionaryCursorGuard : public CursorGuard {
     std::string field;
     std::string message;
   };
+  // A field with a smallest or greatest value, as key bytes of the field's key expression.
+  struct FieldLimits {
+    size_t index;
+    KeyExpression key;
+    std::optional<std::string> minimum;
+    std::optional<std::string> maximum;
+    std::string message;
+  };
+
+  void ReadField(const DictionaryFile& file, const CatalogueEntry& field, bool oem);
+  std::optional<std::string> LimitKey(FieldLimits& limits, std::string text, bool oem) const;
+  void CheckLimits(const unsigned char* image);
 
   std::string table_;
+  RecordLayout layout_;
+  CharType chars_;
   uint32_t permissions_;
   std::vector<FieldDefault> defaults_;
   std::vector<RequiredField> required_;
+  std::vector<FieldLimits> limits_;
 };
 
 }  // namespace engine

@@ -45,13 +45,14 @@ std::optional<DictionaryTableAccess> FindDictionaryTable(const Connection& conne
   if (!platform::FileExists(path) && ReadShort(file, table, ADS_DD_TABLE_AUTO_CREATE) == 1) {
     CreateTableFromRecord(file, table);
   }
-  return DictionaryTableAccess{path, RecordedTableType(file, table), TablePassword(file),
-                               std::make_shared<DictionaryCursorGuard>(file, table, permissions)};
+  return DictionaryTableAccess{
+      path, RecordedTableType(file, table), TablePassword(file), &file, table, permissions};
 }
 
 void AttachDictionaryTable(TableCursor& cursor, const DictionaryTableAccess& access) {
   if (access.password) cursor.EnableEncryption(*access.password);
-  cursor.SetGuard(access.guard);
+  cursor.SetGuard(std::make_shared<DictionaryCursorGuard>(*access.file, access.table,
+                                                          cursor.Layout(), access.permissions));
 }
 
 void RequireCreatableTable(const Connection& connection, const std::string& path) {

@@ -18,7 +18,8 @@
 #include <string_view>
 
 #include "engine/core/connection.h"
-#include "engine/storage/cursor_guard.h"
+#include "engine/dictionary/dictionary_catalogue.h"
+#include "engine/dictionary/dictionary_file.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ struct DictionaryTableAccess {
   std::string path;                     // the table's file
   uint16_t tableType;                   // ADS_TABLE_*, as recorded
   std::optional<std::string> password;  // the dictionary's table password, when it has one
-  std::shared_ptr<CursorGuard> guard;
+  const DictionaryFile* file;           // the dictionary (its connection outlives the access)
+  ObjectId table;
+  uint32_t permissions;  // the connected user's ADS_PERMISSION_* bits
 };
 
 // For a table named `name` on `connection`: the dictionary's answer when it is a dictionary
@@ -38,8 +41,9 @@ struct DictionaryTableAccess {
 std::optional<DictionaryTableAccess> FindDictionaryTable(const Connection& connection,
                                                          std::string_view name);
 
-// Gives a cursor opened on a dictionary table its password and guard. Fails with
-// ADS_E_WRONG_PASSWORD when an encrypted table does not open with the table password.
+// Gives a cursor opened on a dictionary table its password and a guard made for its fields.
+// Fails with ADS_E_WRONG_PASSWORD when an encrypted table does not open with the table
+// password.
 void AttachDictionaryTable(TableCursor& cursor, const DictionaryTableAccess& access);
 
 // Before AdsCreateTable makes the file `path` on `connection`: on a dictionary connection, the

@@ -2,6 +2,9 @@
 
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
+#include "engine/dictionary/dictionary_tables.h"
+#include "engine/expr/expression.h"
+#include "engine/expr/image_record_accessor.h"
 
 namespace engine {
 
@@ -75,6 +78,13 @@ void RequireColumns(const DictionaryFile& file, ObjectId object, const std::stri
   }
 }
 
+// A row filter must be a logical expression over the table's fields (views are not checked).
+void RequireFilter(const DictionaryFile& file, ObjectId object, const std::string& filter) {
+  if (filter.empty() || ObjectKind(file, object) != ADS_OBJECT_TABLE) return;
+  Expression::CompileLogical(
+      filter, SchemaOfLayout(RecordedLayout(file, object), {ObjectName(file, object)}));
+}
+
 }  // namespace
 
 std::span<const PropertySpec> PublicationProperties() {
@@ -116,6 +126,7 @@ void CreateArticle(DictionaryFile& file, ObjectId publication, const std::string
   RequireOptions(article.options, kKnownArticleOptions, "article");
   const ObjectId target = RequirePublishedObject(file, object);
   RequireColumns(file, target, article.idColumns);
+  RequireFilter(file, target, article.filter);
   DictionaryTransaction transaction(file);
   const ObjectId id = AddObject(file, ADS_OBJECT_ARTICLE, ObjectName(file, target), publication);
   AddReference(file, id, kArticleObjectRole, target);

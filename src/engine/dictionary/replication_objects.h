@@ -47,7 +47,8 @@ void CreatePublication(DictionaryFile& file, const std::string& name, const std:
 void DeletePublication(DictionaryFile& file, ObjectId publication);
 
 // Adds the table or view `object` to the publication. ADS_E_NOT_IN_DICTIONARY for an unknown
-// object, ADS_E_FIELD_NOT_FOUND for an identifying column the table does not have,
+// object, ADS_E_FIELD_NOT_FOUND for an identifying column the table does not have, the
+// expression errors for a filter that is not a logical expression over the table's fields,
 // ADS_E_INVALID_ARGUMENT for unknown options, ADS_E_NAME_EXISTS when the publication has the
 // object. One transaction.
 void CreateArticle(DictionaryFile& file, ObjectId publication, const std::string& object,

@@ -1166,8 +1166,10 @@ ADS_API uint32_t AdsRollbackTransaction80(AdsHandle connection, const char* save
 ** written when it fits and not counted; ADS_E_BUFFER_TOO_SMALL with the needed length (also
 ** for a null buffer), ADS_E_PROPERTY_NOT_SET when the property has no value,
 ** ADS_E_INVALID_PROPERTY for an id the object kind does not have, ADS_E_READ_ONLY_PROPERTY and
-** ADS_E_WRITE_ONLY_PROPERTY as marked below. validateOption of the field and table setters
-** must be 0 (existing records are not checked) and failTable null or empty. */
+** ADS_E_WRITE_ONLY_PROPERTY as marked below. A 16-bit property never set reads as its default
+** (0); a text never set is not set, and setting the empty text removes it again. Booleans are
+** kept as 0 or 1. validateOption of the field and table setters must be 0 (existing records are
+** not checked) and failTable null or empty (ADS_E_UNSUPPORTED otherwise). */
 
 /* The longest dictionary object name. */
 #define ADS_MAX_OBJECT_NAME 200
@@ -1213,9 +1215,11 @@ enum {
 
 /* Creates a data dictionary file at path (folder must exist) and connects to it as the
 ** administrator ADSSYS with an empty password: *connection receives an administrative
-** connection. description becomes the database's ADS_DD_COMMENT. encrypt non-zero seals the
-** catalogue's texts (the table password among them) with a key kept in the file: it keeps them
-** from being read without this engine, not from a holder of this engine.
+** connection. description becomes the database's ADS_DD_COMMENT. The passwords the engine must
+** give back (the table password, those of links and subscriptions) are always sealed with a
+** key kept in the file; encrypt non-zero seals every other text of the catalogue the same way.
+** This keeps them from being read without this engine, not from a holder of this engine. User
+** passwords are kept only as password hashes.
 ** ADS_E_TABLE_EXISTS (the file is left as it is), ADS_E_PATH_NOT_FOUND. */
 ADS_API uint32_t AdsDDCreate(const char* path, uint16_t encrypt, const char* description,
                              AdsHandle* connection);
@@ -1268,8 +1272,9 @@ ADS_API uint32_t AdsDDFindNextObject(AdsHandle connection, AdsHandle search, cha
 ADS_API uint32_t AdsDDFindClose(AdsHandle connection, AdsHandle search);
 
 /* Renames a table or view (objectType ADS_OBJECT_TABLE or ADS_OBJECT_VIEW) in the dictionary;
-** a table's files keep their names. options must be 0. ADS_E_INVALID_ARGUMENT for another
-** object type, ADS_E_TABLE_IN_USE while the table is open. */
+** a table's files keep their names, so cursors open on it are not disturbed, and the articles
+** that publish it take the new name. options must be 0. ADS_E_INVALID_ARGUMENT for another
+** object type. */
 ADS_API uint32_t AdsDDRenameObject(AdsHandle connection, const char* name, const char* newName,
                                    uint16_t objectType, uint32_t options);
 
@@ -1341,20 +1346,23 @@ enum {
 
 /* Adds the table file fileName (relative paths are taken in the dictionary's folder; a name
 ** without extension gets the type's extension) to the dictionary as name, with its fields and
-** tags, of type tableType (ADS_TABLE_NTX, ADS_TABLE_CDX or ADS_TABLE_ADT) and character type
-** charType. indexFiles: extra index files separated by ';' that open with the table (may be
-** null or empty); comments: its ADS_DD_COMMENT. The file's encryption is left as it is; an
-** encrypted file must open with the dictionary's table password (ADS_E_WRONG_PASSWORD).
-** ADS_E_PATH_NOT_FOUND, ADS_E_NOT_A_TABLE, ADS_E_TABLE_TYPE_MISMATCH, ADS_E_TABLE_IN_USE
-** when it is open exclusively elsewhere, ADS_E_NAME_EXISTS. */
+** tags, of type tableType (ADS_TABLE_NTX, ADS_TABLE_CDX or ADS_TABLE_ADT; the file must hold
+** that type). charType must be ADS_CHARS_ANSI or ADS_CHARS_OEM; the dictionary records the
+** character type the file itself holds. indexFiles: extra index files separated by ';' that
+** open with the table (may be null or empty); comments: its ADS_DD_COMMENT. The file's
+** encryption is left as it is; an encrypted file must open with the dictionary's table
+** password (ADS_E_WRONG_PASSWORD). The table file is not changed: it can still be opened as a
+** free table. ADS_E_PATH_NOT_FOUND, ADS_E_NOT_A_TABLE, ADS_E_TABLE_TYPE_MISMATCH,
+** ADS_E_TABLE_IN_USE when it is open exclusively elsewhere, ADS_E_NAME_EXISTS for a name in use
+** or a file bound under another name. */
 ADS_API uint32_t AdsDDAddTable(AdsHandle connection, const char* name, const char* fileName,
                                uint16_t tableType, uint16_t charType, const char* indexFiles,
                                const char* comments);
 
 /* Removes a table from the dictionary with its index-file entries, rights and triggers;
-** deleteFiles non-zero also deletes its table and index files. ADS_E_OBJECT_IN_USE while a
-** referential-integrity rule or an article names it, ADS_E_TABLE_IN_USE when deleteFiles is
-** set and the table is open. */
+** deleteFiles non-zero also deletes its table and index files. A table whose file has gone is
+** removed all the same. ADS_E_OBJECT_IN_USE while a referential-integrity rule or an article
+** names it, ADS_E_TABLE_IN_USE when deleteFiles is set and the table is open. */
 ADS_API uint32_t AdsDDRemoveTable(AdsHandle connection, const char* name, uint16_t deleteFiles);
 
 /* Reads a table property (ADS_DD_COMMENT, ADS_DD_TABLE_*). */
@@ -1497,13 +1505,16 @@ ADS_API uint32_t AdsDDSetUserGroupProperty(AdsHandle connection, const char* gro
 /* Replaces the rights of accessor (a user or group) on object (a table, view or procedure) by
 ** the letters of rights: R read, W update, I insert, D delete, X execute (in any order and
 ** case; the empty text removes all). The letters stand for the ADS_PERMISSION_* bits of the
-** same meaning. ADS_E_INVALID_ARGUMENT for another letter. */
+** same meaning; the other bits the accessor holds (alter, drop, the grant option...) are kept.
+** ADS_E_INVALID_ARGUMENT for another letter, with nothing changed. */
 ADS_API uint32_t AdsDDSetObjectAccessRights(AdsHandle connection, const char* object,
                                             const char* accessor, const char* rights);
 
 /* The ADS_PERMISSION_* bits that grantee (a user or group) holds on the object of objectType
-** named object (parent: its table for fields and indexes, else null or empty); with
-** includeInherited non-zero, also those of the user's groups. */
+** named object (parent: its table for fields, indexes, index files and triggers, its
+** publication for articles, else null or empty; an empty object: the kind as a whole); with
+** includeInherited non-zero, also those of the user's groups. A user's connection may ask only
+** for its own user (ADS_E_PERMISSION_DENIED). */
 ADS_API uint32_t AdsDDGetPermissions(AdsHandle connection, const char* grantee, uint16_t objectType,
                                      const char* object, const char* parent,
                                      uint16_t includeInherited, uint32_t* permissions);
