@@ -6,12 +6,12 @@
 
 #include "data/adscnnct/ads_error.h"
 #include "data/adscnnct/connection_registry.h"
+#include "data/adscnnct/loading_connect.h"
+#include "data/adscnnct/login_request.h"
 #include "data/adsdata/ads_database_error.h"
 #include "data/adsdata/dataset_registry.h"
 #include "data/adsset/ads_ini.h"
 #include "data/adsstrng/messages.h"
-#include "framework/exception_handler.h"
-#include "framework/login_dialog.h"
 #include "framework/published_properties.h"
 #include "framework/text.h"
 #include "platform/threads.h"
@@ -107,13 +107,10 @@ void TAdsConnection::AskForLogin(std::string& userName, std::string& password) {
     OnLogin(*this, userName, password);
   } else {
     framework::TLoginRequest request;
-    request.caption = messages::kLoginCaption;
     request.database_name = Name();
     request.user_name = user_name_;
     request.max_length = kMaxLoginTextLength;
-    if (!framework::LoginDialog(request)) {
-      framework::DatabaseErrorFmt(messages::kCannotConnect, {Name()});
-    }
+    RunLoginDialog(request, Name());
     userName = request.user_name;
     password = request.password;
   }
@@ -289,26 +286,14 @@ void TAdsConnection::Loaded() {
   framework::TComponent::Loaded();
   if (!connect_after_loading_ || is_connected_) return;
   connect_after_loading_ = false;
-  if (!ComponentState().Contains(framework::csDesigning)) {
-    Connect();
-    return;
-  }
-  try {
-    Connect();
-  } catch (const framework::Exception& error) {
-    framework::ApplicationHandleException(error);
-  }
+  ConnectAfterLoading(*this, [this] { Connect(); });
 }
 
 void TAdsConnection::ListPublishedProperties(framework::TPropertyList& list) {
   framework::TComponent::ListPublishedProperties(list);
-  static constexpr std::array<std::string_view, 3> kServerTypeNames = {"stADS_REMOTE",
-                                                                       "stADS_LOCAL", "stADS_AIS"};
   static constexpr std::array<std::string_view, 4> kCompressionNames = {
       "ccAdsCompressionNotSet", "ccAdsCompressInternet", "ccAdsCompressAlways",
       "ccAdsCompressNever"};
-  static constexpr std::array<std::string_view, 4> kCommunicationNames = {
-      "ctAdsDefault", "ctAdsUDPIP", "ctAdsIPX", "ctAdsTCPIP"};
   list.String(
       "AliasName", [this] { return alias_name_; },
       [this](const std::string& v) { SetAliasName(v); });
@@ -338,7 +323,7 @@ void TAdsConnection::ListPublishedProperties(framework::TPropertyList& list) {
       [this](int v) { options_.compression = static_cast<TAdsCompressionTypes>(v); },
       ccAdsCompressionNotSet);
   list.Enum(
-      "CommunicationType", kCommunicationNames, [this] { return int{options_.communication}; },
+      "CommunicationType", kCommunicationTypeNames, [this] { return int{options_.communication}; },
       [this](int v) { options_.communication = static_cast<TAdsCommunicationType>(v); },
       ctAdsDefault);
   list.Boolean(

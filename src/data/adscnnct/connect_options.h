@@ -1,8 +1,13 @@
-// The connection component's settings as the engine's connect call takes them: the server
-// types as a 16-bit mask and the transport settings as a 32-bit options word.
+// The connect settings of the connection and dictionary components as the engine's connect
+// call takes them: the server types as a 16-bit mask and the transport settings as a 32-bit
+// options word; and the names stored forms give the settings' values.
+//
+// Threading: constants and pure functions.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "framework/set_of.h"
 
@@ -10,6 +15,9 @@ namespace data {
 
 enum TAdsServerType { stADS_REMOTE, stADS_LOCAL, stADS_AIS };
 using TAdsServerTypes = framework::SetOf<TAdsServerType>;
+// The members' names by ordinal, as stored forms write them.
+inline constexpr std::array<std::string_view, 3> kServerTypeNames = {"stADS_REMOTE", "stADS_LOCAL",
+                                                                     "stADS_AIS"};
 
 enum TAdsCompressionTypes {
   ccAdsCompressionNotSet,
@@ -19,6 +27,8 @@ enum TAdsCompressionTypes {
 };
 
 enum TAdsCommunicationType { ctAdsDefault, ctAdsUDPIP, ctAdsIPX, ctAdsTCPIP };
+inline constexpr std::array<std::string_view, 4> kCommunicationTypeNames = {
+    "ctAdsDefault", "ctAdsUDPIP", "ctAdsIPX", "ctAdsTCPIP"};
 
 // Local 1, remote 2, internet 4, combined; the empty set gives 0.
 uint16_t ServerTypeMask(TAdsServerTypes types);
