@@ -3,7 +3,9 @@
 // name and arguments and forwards to the real engine, so behaviour is unchanged. The layer is
 // linked into a test program only when the program uses EngineCallLog.
 //
-// Recorded calls: AdsConnect60. Add a call by defining its forwarder in engine_call_log.cpp.
+// Recorded calls: AdsConnect60, AdsSetServerType, and the dictionary calls whose arguments the
+// dictionary component converts (see engine_call_log.cpp). Add a call by defining its forwarder
+// in engine_call_log.cpp.
 // Threading: the log is shared; record and read from one thread at a time.
 #pragma once
 
@@ -14,8 +16,8 @@ namespace testsupport {
 
 struct EngineCall {
   std::string name;
-  // Each argument as text: strings as written ("(null)" for a null pointer), numbers in
-  // decimal; output pointers are not recorded.
+  // Each input argument as text: strings as written ("(null)" for a null pointer), numbers in
+  // decimal; value and buffer pointers and outputs are not recorded.
   std::vector<std::string> arguments;
 };
 
