@@ -23,6 +23,18 @@ inline constexpr const char* kLoginCaption = "Database Login";
 inline constexpr const char* kInvalidConnectionHandle =
     "Internal Error: invalid connection handle.";
 
+// Dictionaries.
+inline constexpr const char* kDictionaryConnectPathWhileConnected =
+    "The TAdsDictionary.ConnectPath may not be changed when IsConnected is TRUE";
+inline constexpr const char* kDictionaryAliasNameWhileConnected =
+    "The TAdsDictionary.AliasName may not be changed when IsConnected is TRUE";
+inline constexpr const char* kDictionaryAliasNotValid = "TAdsDictionary.AliasName is not valid";
+inline constexpr const char* kDictionaryNoConnectString =
+    "A connection string must be specified prior to connecting.";
+inline constexpr const char* kInvalidDictionaryPath = "The Data Dictionary path was invalid.";
+inline constexpr const char* kCreateDictionaryWhileConnected =
+    "IsConnected cannot be true when calling CreateDictionary";
+
 // Connection types (GetConnectionType).
 inline constexpr const char* kConnectionLocal = "Local";
 inline constexpr const char* kConnectionRemote = "Remote";
