@@ -270,6 +270,52 @@ TEST_F(Connection, LoginDialogAnswerIsSentAndKept) {
   EXPECT_EQ(connection_->Password(), "pw");
 }
 
+TEST_F(Connection, ARealDictionaryLogsInAndReadsTheDefaultIndexOfEveryDataSet) {
+  const std::string path = folder_.Join("CO1.add");
+  AdsHandle creator = 0;
+  ASSERT_EQ(AdsDDCreate(path.c_str(), 0, "", &creator), ADS_OK);
+  ASSERT_EQ(AdsDisconnect(creator), ADS_OK);
+  for (const char* name : {"Table1", "Query1"}) {
+    auto* dataSet = new BoundDataSetDouble(&form_, &journal_);
+    dataSet->SetName(name);
+    dataSet->Bind(connection_);
+  }
+  connection_->SetConnectPath(path);
+  connection_->SetLoginPrompt(false);
+  connection_->SetUsername("ADSSYS");
+  connection_->SetPassword("wrong");
+  JournalEvents();
+  try {
+    connection_->Connect();
+    FAIL() << "connected with a wrong password";
+  } catch (const data::EADSDatabaseError& error) {
+    EXPECT_EQ(error.ErrorCode(), static_cast<uint32_t>(ADS_E_LOGIN_FAILED)) << error.Message();
+  }
+  EXPECT_FALSE(connection_->IsConnected());
+  EXPECT_EQ(journal_, std::vector<std::string>{"BeforeConnect"});
+
+  journal_.clear();
+  connection_->SetPassword("");
+  connection_->Connect();
+  EXPECT_TRUE(connection_->IsDictionaryConnection());
+  uint16_t kind = 0;
+  ASSERT_EQ(AdsGetHandleType(connection_->ConnectionHandle(), &kind), ADS_OK);
+  EXPECT_EQ(kind, ADS_HANDLE_DICTIONARY_ADMIN);
+  EXPECT_EQ(LastConnectArguments(), (std::vector<std::string>{path, "0", "ADSSYS", "", "0"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"BeforeConnect", "Table1 default index",
+                                      "Query1 default index", "AfterConnect", "OnConnect"}));
+}
+
+TEST_F(Connection, AFolderConnectionReadsNoDefaultIndex) {
+  auto* dataSet = new BoundDataSetDouble(&form_, &journal_);
+  dataSet->SetName("Table1");
+  dataSet->Bind(connection_);
+  connection_->SetConnectPath(folder_.Path());
+  connection_->Connect();
+  EXPECT_TRUE(journal_.empty());
+}
+
 TEST_F(Connection, DisconnectClosesAndReleasesBoundDataSetsEvenWhenACloseFails) {
   connection_->SetConnectPath(folder_.Path());
   auto* first = new BoundDataSetDouble(&form_, &journal_);
