@@ -13,7 +13,6 @@
 #include "client_engine.h"
 #include "data/adsdictionary/ads_dictionary.h"
 #include "framework/component.h"
-#include "framework/strings.h"
 #include "temp_folder.h"
 
 namespace datatest {
