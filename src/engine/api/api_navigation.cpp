@@ -1,13 +1,23 @@
 // Entry points for moving a cursor and asking where it is.
+//
+// Moves take an order: a cursor handle moves in record-number order, an index handle in the
+// index's key order within its scope (index_arguments.h). Either way the cursor's filters
+// apply.
 #include <string>
 
 #include "client_engine.h"
 #include "engine/api/api_arguments.h"
 #include "engine/api/cursor_arguments.h"
+#include "engine/api/index_arguments.h"
 #include "engine/core/engine_error.h"
+#include "engine/index/cursor_filter.h"
+#include "engine/index/cursor_indexes.h"
+#include "engine/index/key_position.h"
 
 using engine::Fail;
 using engine::FindCursor;
+using engine::FindOrder;
+using engine::OrderArgument;
 using engine::RequireArgument;
 using engine::RunCursorCall;
 
@@ -22,24 +32,34 @@ uint16_t FilterOption(uint16_t option) {
   return base;
 }
 
+// Runs a move through the order `handle` names and remembers the order it used.
+template <typename MoveBody>
+uint32_t RunMove(AdsHandle handle, MoveBody&& move) {
+  return RunCursorCall([&] {
+    const OrderArgument order = FindOrder(handle);
+    move(order);
+    order.cursor.Indexes().NotePositionedBy(order.index);
+  });
+}
+
 }  // namespace
 
 extern "C" {
 
 uint32_t AdsGotoTop(AdsHandle order) {
-  return RunCursorCall([&] { FindCursor(order).GotoTop(); });
+  return RunMove(order, [](const OrderArgument& o) { o.cursor.GotoTop(o.order); });
 }
 
 uint32_t AdsGotoBottom(AdsHandle order) {
-  return RunCursorCall([&] { FindCursor(order).GotoBottom(); });
+  return RunMove(order, [](const OrderArgument& o) { o.cursor.GotoBottom(o.order); });
 }
 
 uint32_t AdsGotoBOF(AdsHandle order) {
-  return RunCursorCall([&] { FindCursor(order).GotoBof(); });
+  return RunMove(order, [](const OrderArgument& o) { o.cursor.GotoBof(); });
 }
 
 uint32_t AdsSkip(AdsHandle order, int32_t count) {
-  return RunCursorCall([&] { FindCursor(order).Skip(count); });
+  return RunMove(order, [count](const OrderArgument& o) { o.cursor.Skip(o.order, count); });
 }
 
 uint32_t AdsAtBOF(AdsHandle cursor, uint16_t* atBOF) {
@@ -68,25 +88,34 @@ uint32_t AdsGetRecordNum(AdsHandle cursor, uint16_t filterOption, uint32_t* reco
     RequireArgument(recordNumber, "record number output");
     const bool respectFilters = FilterOption(filterOption) == ADS_RESPECT_FILTERS;
     *recordNumber =
-        static_cast<uint32_t>(respectFilters ? table.PlaceOfCurrent() : table.RecordNumber());
+        static_cast<uint32_t>(respectFilters ? table.PlaceOfCurrent(true) : table.RecordNumber());
   });
 }
 
 uint32_t AdsGetRecordCount(AdsHandle handle, uint16_t filterOption, uint32_t* count) {
   return RunCursorCall([&] {
-    engine::TableCursor& table = FindCursor(handle);
+    const OrderArgument order = FindOrder(handle);
     RequireArgument(count, "count output");
-    FilterOption(filterOption);
-    *count = static_cast<uint32_t>(table.RecordCount());
+    const uint16_t option = FilterOption(filterOption);
+    if (order.index != nullptr) {
+      *count = static_cast<uint32_t>(engine::KeyCount(order.cursor, *order.index, option));
+    } else {
+      *count = static_cast<uint32_t>(order.cursor.RecordCount(option == ADS_RESPECT_FILTERS));
+    }
   });
 }
 
 uint32_t AdsIsRecordVisible(AdsHandle order, uint16_t* visible) {
   return RunCursorCall([&] {
-    engine::TableCursor& table = FindCursor(order);
+    const OrderArgument o = FindOrder(order);
     RequireArgument(visible, "visible output");
     *visible = 0;
-    *visible = table.IsVisible() ? 1 : 0;
+    bool shown = o.cursor.IsVisible();
+    const unsigned char* image = o.cursor.ReadableImage();
+    if (shown && o.index != nullptr && image != nullptr) {
+      shown = o.index->Admits(o.cursor.RecordNumber(), o.cursor.IsDeleted(), image);
+    }
+    *visible = shown ? 1 : 0;
   });
 }
 

@@ -1,12 +1,15 @@
 // Entry points for changing records: appending, setting fields, writing, cancelling, deleting.
 //
-// The field setters take a table cursor here; index handles (raw keys) and statement handles
-// (parameters) are other kinds of handle that their own layers add.
+// The field setters take a table cursor, or an index handle whose raw key they fill
+// (raw_key.h); statement handles (parameters) are another kind of handle that its own layer
+// adds.
 #include <string_view>
 
 #include "client_engine.h"
 #include "engine/api/api_arguments.h"
 #include "engine/api/cursor_arguments.h"
+#include "engine/api/handle_table.h"
+#include "engine/api/index_arguments.h"
 #include "engine/core/engine_error.h"
 #include "engine/storage/field_descriptor.h"
 
@@ -25,6 +28,10 @@ std::string_view InputBytes(const void* value, uint32_t length) {
   return std::string_view(static_cast<const char*>(value), length);
 }
 
+bool IsIndexHandle(AdsHandle handle) {
+  return engine::HandleTable::Instance().KindOf(handle) == ADS_HANDLE_INDEX;
+}
+
 }  // namespace
 
 extern "C" {
@@ -38,7 +45,9 @@ uint32_t AdsSetField(AdsHandle handle, const char* field, const void* value, uin
     engine::TableCursor& cursor = FindCursor(handle);
     const size_t index = FieldIndex(cursor, field);
     const std::string_view bytes = InputBytes(value, length);
-    if (engine::IsBlobType(cursor.Layout().Field(index).type)) {
+    if (IsIndexHandle(handle)) {
+      engine::FindIndex(handle).Key().SetText(index, bytes);
+    } else if (engine::IsBlobType(cursor.Layout().Field(index).type)) {
       cursor.SetBlob(index, bytes);
     } else {
       cursor.SetFieldText(index, bytes);
@@ -51,6 +60,10 @@ uint32_t AdsSetFieldRaw(AdsHandle handle, const char* field, const void* value, 
     engine::TableCursor& cursor = FindCursor(handle);
     const size_t index = FieldIndex(cursor, field);
     const std::string_view bytes = InputBytes(value, length);
+    if (IsIndexHandle(handle)) {
+      engine::FindIndex(handle).Key().SetRaw(index, bytes);
+      return;
+    }
     cursor.SetFieldRaw(index, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   });
 }
@@ -58,7 +71,12 @@ uint32_t AdsSetFieldRaw(AdsHandle handle, const char* field, const void* value, 
 uint32_t AdsSetEmpty(AdsHandle handle, const char* field) {
   return RunCursorCall([&] {
     engine::TableCursor& cursor = FindCursor(handle);
-    cursor.SetFieldEmpty(FieldIndex(cursor, field));
+    const size_t index = FieldIndex(cursor, field);
+    if (IsIndexHandle(handle)) {
+      engine::FindIndex(handle).Key().SetEmpty(index);
+      return;
+    }
+    cursor.SetFieldEmpty(index);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/api/api_arguments.h"
 #include "engine/api/cursor_arguments.h"
 #include "engine/api/handle_table.h"
+#include "engine/api/index_dictionary.h"
 #include "engine/api/text_output.h"
 #include "engine/core/engine_error.h"
 #include "engine/dictionary/dictionary_table_access.h"
@@ -53,7 +54,8 @@ void CheckCodes(uint16_t tableType, uint16_t charType, uint16_t lockType, uint16
   }
 }
 
-// Opens a cursor on the table file `path`; a dictionary table gets what its dictionary gives.
+// Opens a cursor on the table file `path`; a dictionary table gets what its dictionary gives,
+// its recorded index files included.
 AdsHandle OpenCursor(AdsHandle connection, const std::string& path, const std::string& name,
                      const char* alias, uint16_t charType, uint32_t options,
                      const std::optional<engine::DictionaryTableAccess>& bound) {
@@ -65,7 +67,16 @@ AdsHandle OpenCursor(AdsHandle connection, const std::string& path, const std::s
   cursorOptions.charType = charType == ADS_CHARS_OEM ? engine::kOemChars : engine::kAnsiChars;
   auto cursor = std::make_shared<engine::TableCursor>(path, name, cursorOptions);
   if (bound) engine::AttachDictionaryTable(*cursor, *bound);
-  return engine::HandleTable::Instance().Add(ADS_HANDLE_TABLE, connection, std::move(cursor));
+  const AdsHandle handle =
+      engine::HandleTable::Instance().Add(ADS_HANDLE_TABLE, connection, cursor);
+  if (!bound) return handle;
+  try {
+    engine::OpenRecordedIndexFiles(handle, *cursor);
+  } catch (...) {
+    engine::HandleTable::Instance().Remove(handle);
+    throw;
+  }
+  return handle;
 }
 
 void RequireFolderOf(const std::string& path) {

@@ -8,9 +8,12 @@
 namespace engine {
 
 TableCursor& FindCursor(AdsHandle handle) {
-  TableCursor* cursor = HandleTable::Instance()
-                            .Find<TableCursor>(handle, {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR})
-                            .get();
+  const HandleTable& table = HandleTable::Instance();
+  // An index handle stands for its cursor.
+  const AdsHandle owner =
+      table.KindOf(handle) == ADS_HANDLE_INDEX ? table.ParentOf(handle) : handle;
+  TableCursor* cursor =
+      table.Find<TableCursor>(owner, {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR}).get();
   if (cursor == nullptr)
     Fail(ADS_E_INVALID_HANDLE, "not a table handle: " + std::to_string(handle));
   return *cursor;

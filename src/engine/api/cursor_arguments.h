@@ -14,8 +14,8 @@
 
 namespace engine {
 
-// The cursor of a live table or SQL-cursor handle; ADS_E_INVALID_HANDLE otherwise. The
-// reference is valid while the handle lives.
+// The cursor of a live table or SQL-cursor handle, or of the cursor an index handle belongs
+// to; ADS_E_INVALID_HANDLE otherwise. The reference is valid while the handle lives.
 TableCursor& FindCursor(AdsHandle handle);
 
 // The 0-based index of the field named (or numbered) `field`; ADS_E_FIELD_NOT_FOUND when the

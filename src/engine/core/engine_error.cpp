@@ -108,6 +108,18 @@ const char* ErrorText(uint32_t code) {
       return "Expression syntax error";
     case ADS_E_EXPRESSION_TYPE:
       return "Expression type error";
+    case ADS_E_DUPLICATE_KEY:
+      return "A unique index holds the key already";
+    case ADS_E_INDEX_NOT_FOUND:
+      return "The cursor has no open index of that name";
+    case ADS_E_INDEX_FILE_OPEN:
+      return "The index file is open on the cursor already";
+    case ADS_E_STRUCTURAL_INDEX:
+      return "The structural index cannot be closed";
+    case ADS_E_KEY_TOO_LONG:
+      return "The key is longer than the index's keys";
+    case ADS_E_INDEX_FILE_MISMATCH:
+      return "The index file belongs to another table";
     case ADS_E_BOOKMARK_MISMATCH:
       return "The bookmarks were taken in different orders";
     case ADS_E_VALUE_TOO_LARGE:

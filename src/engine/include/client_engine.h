@@ -116,7 +116,8 @@ enum {
                                             exists */
   ADS_E_INDEX_FILE_OPEN = 5226,          /* the index file is open on the cursor already */
   ADS_E_STRUCTURAL_INDEX = 5227,         /* the structural index cannot be closed */
-  ADS_E_KEY_TOO_LONG = 5228,             /* a key longer than ADS_MAX_KEY_LENGTH bytes */
+  ADS_E_KEY_TOO_LONG = 5228,             /* a key longer than its index's keys, or longer
+                                            than ADS_MAX_KEY_LENGTH bytes */
   ADS_E_INDEX_FILE_MISMATCH = 5229,      /* the index file belongs to another table */
   ADS_E_COLLATION_MISMATCH = 5230,       /* an index was built with another collation */
   ADS_E_BOOKMARK_MISMATCH = 5231,        /* the bookmarks were taken in different orders */
@@ -885,6 +886,12 @@ ADS_API uint32_t AdsOpenIndex(AdsHandle cursor, const char* fileName, AdsHandle*
 ** record. ADS_E_STRUCTURAL_INDEX for a tag of the structural index. */
 ADS_API uint32_t AdsCloseIndex(AdsHandle index);
 
+/* Rebuilds the keys of the tags from the table's records, one atomic change per index file:
+** given a cursor, of every open index file (the structural index included); given an index
+** handle, of the file that holds that tag. ADS_E_TABLE_READ_ONLY, ADS_E_ENCRYPTION_NOT_ENABLED
+** for an encrypted table whose password was not given. */
+ADS_API uint32_t AdsReindex(AdsHandle handle);
+
 /* The number of open tags of the cursor. */
 ADS_API uint32_t AdsGetNumIndexes(AdsHandle cursor, uint32_t* count);
 
@@ -919,12 +926,14 @@ ADS_API uint32_t AdsGetIndexPageSize(AdsHandle index, uint32_t* pageSize);
 /* The length in bytes of the tag's raw keys. */
 ADS_API uint32_t AdsGetKeyLength(AdsHandle index, uint32_t* length);
 
-/* The number of segments of the key: the terms of the key expression joined by '+' at its top
-** level. */
+/* The number of segments of the key: the parts of the key expression joined by ';' at its top
+** level, each character part split further at its top-level '+' (parentheses do not count:
+** "(A+B)+C" has three segments). */
 ADS_API uint32_t AdsGetNumSegments(AdsHandle index, uint32_t* count);
 
-/* The name of the field that segment (0-based) refers to, the first one when it refers to
-** several, the empty text when it refers to none. ADS_E_INVALID_ARGUMENT for a segment number
+/* The name of the field that segment (0-based) refers to, also through functions
+** ("UPPER(NAME)" refers to NAME), the first one when it refers to several, the empty text when
+** it refers to none. ADS_E_INVALID_ARGUMENT for a segment number
 ** at or beyond AdsGetNumSegments. */
 ADS_API uint32_t AdsGetSegmentFieldname(AdsHandle index, uint16_t segment, char* name,
                                         uint16_t* length);
@@ -976,14 +985,15 @@ ADS_API uint32_t AdsBuildRawKey(AdsHandle index, uint8_t* key, uint32_t* length)
 
 /* Searches the index for key (length bytes, in ADS_KEY_* form keyType) within its scopes and
 ** the cursor's filters, moving as seekType (ADS_SEEK_*) says; *found is 1 when a matching key
-** was found. ADS_E_KEY_TOO_LONG. */
+** was found. ADS_E_KEY_TOO_LONG for a raw key longer than the index's keys (AdsGetKeyLength)
+** or a text key longer than ADS_MAX_KEY_LENGTH. */
 ADS_API uint32_t AdsSeek(AdsHandle index, const void* key, uint32_t length, uint16_t keyType,
                          uint16_t seekType, uint16_t* found);
 
 /* Sets one end (ADS_SCOPE_*) of the index's scope to key (length bytes in ADS_KEY_* form
 ** keyType), replacing that end's scope; moves through the index then stay between the ends
 ** (inclusive; a shorter key covers every key that begins with it). The position is unchanged.
-** ADS_E_KEY_TOO_LONG. */
+** ADS_E_KEY_TOO_LONG as for AdsSeek. */
 ADS_API uint32_t AdsSetScope(AdsHandle index, uint16_t scopeEnd, const void* key, uint32_t length,
                              uint16_t keyType);
 

@@ -10,8 +10,8 @@ class NaturalOrder : public RecordOrder {
  public:
   explicit NaturalOrder(RecordStore& store) : store_(store) {}
 
-  void ReadBatch(std::optional<int64_t> from, Direction direction, bool includeDeleted,
-                 size_t limit, RecordBatch& batch) override {
+  void ReadBatch(std::optional<int64_t> from, const unsigned char*, Direction direction,
+                 bool includeDeleted, size_t limit, RecordBatch& batch) override {
     store_.ReadBatch(from, direction, includeDeleted, limit, batch);
   }
 

@@ -18,15 +18,16 @@ constexpr const char* kPackSteps =
     "UPDATE records SET recno = -(SELECT new FROM pack_numbers WHERE old = recno);"
     "UPDATE records SET recno = -recno;"
     "UPDATE blobs SET recno = -(SELECT new FROM pack_numbers WHERE old = recno);"
-    "UPDATE blobs SET recno = -recno;"
-    "DROP TABLE pack_numbers;";
+    "UPDATE blobs SET recno = -recno;";
 
 }  // namespace
 
-void PackTableFile(TableFile& file) {
+void PackTableFile(TableFile& file, const std::function<void()>& renumbered) {
   {
     WriteTransaction transaction(file);
     ExecuteSql(file.Db(), kPackSteps, file.Path());
+    renumbered();
+    ExecuteSql(file.Db(), "DROP TABLE temp.pack_numbers", file.Path());
     transaction.Commit();
   }
   NoteWrite();

@@ -4,11 +4,16 @@
 // record numbers change under every other user. Threads: one thread at a time.
 #pragma once
 
+#include <functional>
+
 #include "engine/storage/table_file.h"
 
 namespace engine {
 
-// Packs `file`. REQUIRES: the table is open exclusively and no transaction is open.
-void PackTableFile(TableFile& file);
+// Packs `file`. `renumbered` runs inside the pack's transaction once the records have their
+// new numbers, while the temporary table temp.pack_numbers(old, new) still maps the old numbers
+// to the new ones (the index layer renumbers its keys there). REQUIRES: the table is open
+// exclusively and no transaction is open.
+void PackTableFile(TableFile& file, const std::function<void()>& renumbered);
 
 }  // namespace engine

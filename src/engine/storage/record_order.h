@@ -20,12 +20,18 @@ class RecordOrder {
 
   // Replaces `batch` with up to `limit` records that follow (kForward) or precede (kBackward)
   // record `from` in this order; without `from`, from the first (or last) record on. Deleted
-  // records are left out unless includeDeleted.
-  virtual void ReadBatch(std::optional<int64_t> from, Direction direction, bool includeDeleted,
-                         size_t limit, RecordBatch& batch) = 0;
+  // records are left out unless includeDeleted. `fromImage` is the decrypted image of record
+  // `from` when the caller has it (orders by key use it to find the record's place), else null.
+  virtual void ReadBatch(std::optional<int64_t> from, const unsigned char* fromImage,
+                         Direction direction, bool includeDeleted, size_t limit,
+                         RecordBatch& batch) = 0;
 
   // Negative, zero or positive as record a comes before, at or after record b in this order.
   virtual int Compare(int64_t a, int64_t b) = 0;
+
+  // Counts changes of which records the order holds other than changes of the table (a new
+  // scope of an index, say): a batch read before a change is not continued after it.
+  virtual uint64_t Changes() const { return 0; }
 };
 
 }  // namespace engine

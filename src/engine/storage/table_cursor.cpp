@@ -7,6 +7,8 @@
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
 #include "engine/core/julian_date.h"
+#include "engine/index/cursor_filter.h"
+#include "engine/index/cursor_indexes.h"
 #include "engine/storage/change_counter.h"
 #include "engine/storage/engine_settings.h"
 #include "engine/storage/field_value.h"
@@ -16,6 +18,7 @@
 #include "engine/storage/record_checksum.h"
 #include "engine/storage/sqlite_transaction.h"
 #include "engine/storage/table_encryption.h"
+#include "platform/paths.h"
 
 namespace engine {
 
@@ -65,7 +68,16 @@ TableCursor::TableCursor(const std::string& path, std::string tableName,
     if (IsEngineMaintained(Layout().Field(i).type)) maintained_fields_.push_back(i);
   }
   pending_image_.assign(Layout().RecordLength(), 0);
+  filter_image_.assign(Layout().RecordLength(), 0);
+  old_image_.assign(Layout().RecordLength(), 0);
   RefreshEncryptionState();
+  // Index expressions name the table by the cursor's alias and by its file name.
+  std::vector<std::string> aliases{alias_,
+                                   platform::ChangeExtension(platform::FileNamePart(path), "")};
+  indexes_ =
+      std::make_unique<CursorIndexes>(*file_, file_->StoredCharType(), aliases, *this, exclusive_);
+  filter_ = std::make_unique<CursorFilter>(Layout(), aliases, indexes_->Evaluator(), *this, store_,
+                                           *indexes_);
 }
 
 TableCursor::~TableCursor() {
@@ -123,19 +135,19 @@ int64_t TableCursor::RecordNumber() const {
   return at_bof_ || at_eof_ ? 0 : recno_;
 }
 
-void TableCursor::GotoTop() {
+void TableCursor::GotoTop(RecordOrder& order) {
   Write();
   at_bof_ = true;
   at_eof_ = false;
-  Move(Direction::kForward);
+  Move(order, Direction::kForward);
   if (at_eof_) at_bof_ = true;
 }
 
-void TableCursor::GotoBottom() {
+void TableCursor::GotoBottom(RecordOrder& order) {
   Write();
   at_bof_ = false;
   at_eof_ = true;
-  Move(Direction::kBackward);
+  Move(order, Direction::kBackward);
   if (at_bof_) at_eof_ = true;
 }
 
@@ -146,7 +158,14 @@ void TableCursor::GotoBof() {
   recno_ = 0;
 }
 
-void TableCursor::Skip(int64_t count) {
+void TableCursor::GotoEof() {
+  Write();
+  at_bof_ = false;
+  at_eof_ = true;
+  recno_ = 0;
+}
+
+void TableCursor::Skip(RecordOrder& order, int64_t count) {
   Write();
   if (count == 0) {
     if (!at_bof_ && !at_eof_) Refresh();
@@ -156,7 +175,7 @@ void TableCursor::Skip(int64_t count) {
   const uint64_t steps =
       count > 0 ? static_cast<uint64_t>(count) : 0 - static_cast<uint64_t>(count);
   for (uint64_t i = 0; i < steps; ++i) {
-    Move(direction);
+    Move(order, direction);
     if (at_bof_ || at_eof_) return;
   }
 }
@@ -184,22 +203,38 @@ bool TableCursor::BatchIsCurrent() const {
   return batch_generation_ == WriteGeneration() && batch_stamp_ == FileStamp();
 }
 
+RecordOrder& TableCursor::SourceOrder(RecordOrder& requested) {
+  if (&requested != order_.get() || !filter_->IsActive()) return requested;
+  return filter_->Source(requested, ReadMoment{WriteGeneration(), FileStamp()});
+}
+
+bool TableCursor::PassesFilters(const StoredRecord& record) {
+  if (!filter_->IsActive()) return true;
+  DecodeInto(record.bytes, filter_image_.data(), filter_sealed_);
+  return filter_->Accepts(record.recno, record.deleted, filter_image_.data());
+}
+
 // Moves to the next accepted record in `direction`, or past the end when there is none.
-void TableCursor::Move(Direction direction) {
+void TableCursor::Move(RecordOrder& requested, Direction direction) {
   const bool forward = direction == Direction::kForward;
   if (forward ? at_eof_ : at_bof_) return;
   std::optional<int64_t> from;
   if (!at_bof_ && !at_eof_) from = recno_;
-  // A batch read by an earlier move serves this one when it was read up to the current record
-  // and nothing has written to the file since.
-  bool continuing = from && batch_index_ < batch_.Size() &&
-                    batch_.At(batch_index_).recno == *from && BatchIsCurrent();
+  const unsigned char* fromImage = from ? ReadableImage() : nullptr;
+  RecordOrder& order = SourceOrder(requested);
+  // A batch read by an earlier move serves this one when it was read from the same order up to
+  // the current record and nothing has written to the file or changed the order since.
+  bool continuing = from && batch_order_ == &order && batch_order_changes_ == order.Changes() &&
+                    batch_index_ < batch_.Size() && batch_.At(batch_index_).recno == *from &&
+                    BatchIsCurrent();
   for (;;) {
     if (!(continuing && StepFromBatch(direction))) {
       // The stamp is taken before the read, so a commit in between only costs a re-read.
       batch_stamp_ = FileStamp();
       batch_generation_ = WriteGeneration();
-      order_->ReadBatch(from, direction, !HidesDeleted(), read_ahead_, batch_);
+      batch_order_ = &order;
+      batch_order_changes_ = order.Changes();
+      order.ReadBatch(from, fromImage, direction, !HidesDeleted(), read_ahead_, batch_);
       batch_direction_ = direction;
       batch_index_ = 0;
       if (batch_.Size() == 0) {
@@ -210,11 +245,21 @@ void TableCursor::Move(Direction direction) {
       }
     }
     const StoredRecord record = batch_.At(batch_index_);
-    if (Accepts(record.deleted)) {
-      LoadStored(record.recno, record.deleted, record.bytes);
+    if (Accepts(record.deleted) && PassesFilters(record)) {
+      if (filter_->IsActive()) {
+        image_.swap(filter_image_);
+        sealed_ = filter_sealed_;
+        recno_ = record.recno;
+        deleted_ = record.deleted;
+        at_bof_ = false;
+        at_eof_ = false;
+      } else {
+        LoadStored(record.recno, record.deleted, record.bytes);
+      }
       return;
     }
     from = record.recno;
+    fromImage = nullptr;
     continuing = true;
   }
 }
@@ -256,7 +301,14 @@ void TableCursor::DecodeInto(std::string_view bytes, unsigned char* out, bool& s
 bool TableCursor::IsVisible() {
   if (pending_ == Pending::kAppend) return true;
   RequireRecord();
-  return Accepts(deleted_);
+  return Accepts(deleted_) &&
+         (!filter_->IsActive() || filter_->Accepts(recno_, deleted_, image_.data()));
+}
+
+const unsigned char* TableCursor::ReadableImage() const {
+  if (pending_ != Pending::kNone) return pending_image_.data();
+  if (at_bof_ || at_eof_ || (sealed_ && cipher_ == nullptr)) return nullptr;
+  return image_.data();
 }
 
 bool TableCursor::IsDeleted() {
@@ -265,14 +317,35 @@ bool TableCursor::IsDeleted() {
   return deleted_;
 }
 
-int64_t TableCursor::RecordCount() {
+int64_t TableCursor::RecordCount(bool respectFilters) {
+  if (respectFilters && filter_->IsActive()) return CountInOrder(*order_, true);
   return store_.Count(!HidesDeleted());
 }
 
-int64_t TableCursor::PlaceOfCurrent() {
+int64_t TableCursor::PlaceOfCurrent(bool respectFilters) {
   if (pending_ == Pending::kAppend) return pending_recno_;
   if (at_bof_ || at_eof_) return 0;
+  if (respectFilters && filter_->IsActive()) return CountInOrder(*order_, true, recno_);
   return store_.CountUpTo(recno_, !HidesDeleted());
+}
+
+int64_t TableCursor::CountInOrder(RecordOrder& requested, bool respectFilters,
+                                  std::optional<int64_t> through) {
+  constexpr size_t kCountBatch = 1000;
+  RecordOrder& order = respectFilters ? SourceOrder(requested) : requested;
+  RecordBatch batch;
+  std::optional<int64_t> from;
+  int64_t count = 0;
+  for (;;) {
+    order.ReadBatch(from, nullptr, Direction::kForward, !HidesDeleted(), kCountBatch, batch);
+    if (batch.Size() == 0) return count;
+    for (size_t i = 0; i < batch.Size(); ++i) {
+      const StoredRecord record = batch.At(i);
+      if (Accepts(record.deleted) && (!respectFilters || PassesFilters(record))) ++count;
+      if (through && record.recno == *through) return count;
+    }
+    from = batch.At(batch.Size() - 1).recno;
+  }
 }
 
 void TableCursor::Refresh() {
@@ -565,12 +638,19 @@ void TableCursor::Write() {
       cipher_->Seal(bytes, sealed_buffer_);
       bytes = sealed_buffer_;
     }
+    const bool tracked = indexes_->TracksChanges();
+    bool deleted = false;
+    if (tracked) {
+      const bool stored = !appending && ReadDecoded(recno, deleted, old_image_);
+      indexes_->RecordChanging(recno, stored ? old_image_.data() : nullptr, deleted);
+    }
     if (appending) {
       store_.Insert(recno, bytes);
     } else {
       store_.Update(recno, bytes);
     }
     StoreBlobs(recno);
+    if (tracked) indexes_->RecordChanged(recno, pending_image_.data(), deleted);
     transaction.Commit();
   } catch (...) {
     last_autoinc_ = autoinc;
@@ -619,7 +699,14 @@ void TableCursor::Delete() {
   try {
     WriteTransaction transaction(*file_);
     RequireKeyInTransaction();
+    const bool tracked = indexes_->TracksChanges();
+    bool deleted = false;
+    if (tracked) {
+      ReadDecoded(recno, deleted, old_image_);
+      indexes_->RecordChanging(recno, old_image_.data(), deleted);
+    }
     store_.SetDeleted(recno, true);
+    if (tracked) indexes_->RecordChanged(recno, old_image_.data(), true);
     transaction.Commit();
   } catch (...) {
     ReleaseWriteLock(recno, taken);
@@ -714,10 +801,68 @@ void TableCursor::Pack() {
   RequireExclusive("packing");
   if (read_only_) Fail(ADS_E_TABLE_READ_ONLY, "table " + Name());
   Write();
-  PackTableFile(*file_);
+  PackTableFile(*file_, [this] { indexes_->RecordsRenumbered(); });
   locked_records_.clear();
   last_recno_ = 0;
   GotoTop();
+}
+
+}  // namespace engine
+
+// ---- RecordSource ---------------------------------------------------------------------------
+
+namespace engine {
+
+void TableCursor::RequireReadable(bool sealed) const {
+  if (sealed && cipher_ == nullptr) {
+    Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "the records of table " + Name() + " cannot be read");
+  }
+}
+
+bool TableCursor::ReadDecoded(int64_t recno, bool& deleted, std::vector<unsigned char>& image) {
+  if (!store_.Read(recno, deleted, scratch_)) return false;
+  image.resize(Layout().RecordLength());
+  bool sealed = false;
+  DecodeInto(scratch_, image.data(), sealed);
+  RequireReadable(sealed);
+  return true;
+}
+
+void TableCursor::ForEachRecord(const Visitor& visit) {
+  constexpr size_t kVisitBatch = 1000;
+  RecordBatch batch;
+  std::vector<unsigned char> image(Layout().RecordLength());
+  std::optional<int64_t> from;
+  for (;;) {
+    store_.ReadBatch(from, Direction::kForward, true, kVisitBatch, batch);
+    if (batch.Size() == 0) return;
+    for (size_t i = 0; i < batch.Size(); ++i) {
+      const StoredRecord record = batch.At(i);
+      bool sealed = false;
+      DecodeInto(record.bytes, image.data(), sealed);
+      RequireReadable(sealed);
+      visit(record.recno, record.deleted, image.data());
+    }
+    from = batch.At(batch.Size() - 1).recno;
+  }
+}
+
+bool TableCursor::ReadRecord(int64_t recno, bool& deleted, std::vector<unsigned char>& image) {
+  return ReadDecoded(recno, deleted, image);
+}
+
+void TableCursor::ReadMemo(int64_t recno, size_t field, std::string& out) {
+  std::string stored;
+  blobs_.Read(recno, static_cast<int64_t>(field + 1), stored);
+  out = stored;
+  // Blob values are sealed exactly when their record is; an authentic seal tells.
+  if (cipher_ != nullptr && stored.size() >= TableCipher::kOverhead) {
+    std::string plain(stored.size() - TableCipher::kOverhead, '\0');
+    if (cipher_->Open(stored, reinterpret_cast<unsigned char*>(plain.data()))) out = plain;
+  }
+  if (char_type_ == kOemChars && IsMemoText(Layout().Field(field).type)) {
+    OemToAnsi(out.data(), out.size());
+  }
 }
 
 }  // namespace engine

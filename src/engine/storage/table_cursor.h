@@ -28,6 +28,12 @@
 ** Encryption. Before the password is given, an encrypted table reads as its stored bytes (the
 ** enciphered image, see table_cipher.h) and refuses writes; after it, reads are plain.
 **
+** Orders, indexes and filters. Every move names the order it follows: natural order (record
+** numbers) or an index order (index/index_order.h). The cursor's index tags
+** (index/cursor_indexes.h) learn of every change of a record inside its transaction, so keys
+** never differ from the records. The cursor's filters (index/cursor_filter.h) join Accepts:
+** a move skips records that fail them, counts and places may respect them.
+**
 ** Threads: used under the API lock, one call at a time.
 */
 #pragma once
@@ -42,6 +48,7 @@
 #include <vector>
 
 #include "engine/api/handle_table.h"
+#include "engine/index/record_source.h"
 #include "engine/storage/blob_store.h"
 #include "engine/storage/cursor_guard.h"
 #include "engine/storage/lock_manager.h"
@@ -53,6 +60,9 @@
 
 namespace engine {
 
+class CursorFilter;
+class CursorIndexes;
+
 struct CursorOptions {
   std::string alias;  // the cursor's name in expressions
   bool exclusive = false;
@@ -61,7 +71,7 @@ struct CursorOptions {
   bool charTypeGiven = false;      // false: the table's own character type
 };
 
-class TableCursor : public HandleObject {
+class TableCursor : public HandleObject, public RecordSource {
  public:
   // The default number of records read ahead per statement.
   static constexpr size_t kDefaultReadAhead = 10;
@@ -80,6 +90,8 @@ class TableCursor : public HandleObject {
   TableType Type() const { return Layout().Type(); }
   CharType Chars() const { return char_type_; }
   const std::string& Name() const { return locks_.TableName(); }
+  // The table file's path.
+  const std::string& Path() const { return file_->Path(); }
   const std::string& Alias() const { return alias_; }
   bool IsExclusive() const { return exclusive_; }
   // True when the cursor cannot write: opened read-only, or the file is not writable.
@@ -94,13 +106,25 @@ class TableCursor : public HandleObject {
   // The number of records to read ahead per statement (0 is taken as 1). A hint only.
   void SetReadAhead(size_t records) { read_ahead_ = records == 0 ? 1 : records; }
 
+  // ---- orders, indexes and filters
+  // Record-number order.
+  RecordOrder& Natural() { return *order_; }
+  CursorIndexes& Indexes() { return *indexes_; }
+  CursorFilter& Filters() { return *filter_; }
+
   // ---- position
-  // Each writes a pending change first (see the header comment).
-  void GotoTop();
-  void GotoBottom();
+  // Each writes a pending change first (see the header comment). Without an order they follow
+  // natural order.
+  void GotoTop() { GotoTop(*order_); }
+  void GotoTop(RecordOrder& order);
+  void GotoBottom() { GotoBottom(*order_); }
+  void GotoBottom(RecordOrder& order);
   void GotoBof();
-  // Moves `count` visible records forward (negative: back); stops at either end.
-  void Skip(int64_t count);
+  // Moves after the last record: no current record.
+  void GotoEof();
+  // Moves `count` visible records forward (negative: back) in `order`; stops at either end.
+  void Skip(int64_t count) { Skip(*order_, count); }
+  void Skip(RecordOrder& order, int64_t count);
   // Moves to record `recno`. ADS_E_INVALID_RECORD_NUMBER, with the position unchanged, when
   // there is no such record or it is a hidden deleted record.
   void GotoRecord(int64_t recno);
@@ -108,14 +132,26 @@ class TableCursor : public HandleObject {
   bool AtEof() const { return at_eof_ && pending_ != Pending::kAppend; }
   // The current record's number, the reserved number of a pending append, or 0.
   int64_t RecordNumber() const;
-  // The current record's place among the records it counts (RecordCount()) in record-number
-  // order; 0 when not on a record; a pending append's reserved number.
-  int64_t PlaceOfCurrent();
-  // Whether the current record is visible. ADS_E_NO_CURRENT_RECORD when not on a record.
+  // The current record's place among the records it counts (RecordCount(respectFilters)) in
+  // record-number order; 0 when not on a record; a pending append's reserved number.
+  int64_t PlaceOfCurrent(bool respectFilters = false);
+  // Whether the current record is visible: not a hidden deleted record, and passing the
+  // filters. ADS_E_NO_CURRENT_RECORD when not on a record.
   bool IsVisible();
   bool IsDeleted();
-  // The number of visible records (deleted ones only when shown).
-  int64_t RecordCount();
+  // Whether moves visit deleted records (DBF tables while the engine shows them).
+  bool ShowsDeleted() const { return !HidesDeleted(); }
+  // The number of records that are not hidden deleted records, and with respectFilters that
+  // pass the filters.
+  int64_t RecordCount(bool respectFilters = false);
+  // The number of records that a walk through `order` from its start visits (hidden deleted
+  // records and, with respectFilters, records failing the filters left out); with `through`,
+  // only up to and including that record.
+  int64_t CountInOrder(RecordOrder& order, bool respectFilters,
+                       std::optional<int64_t> through = std::nullopt);
+  // The current record's image, pending change included, when the cursor can read it
+  // (decrypted); null at BOF or EOF and for an encrypted table before its password.
+  const unsigned char* ReadableImage() const;
   // Reads the current record again from the file. ADS_E_NO_CURRENT_RECORD when not on one.
   void Refresh();
   // Negative, zero or positive as record a comes before, at or after b in this cursor's order.
@@ -180,6 +216,12 @@ class TableCursor : public HandleObject {
   // Removes deleted records and renumbers; ADS_E_EXCLUSIVE_REQUIRED unless opened exclusively.
   void Pack();
 
+  // ---- RecordSource (what the index layer reads; fail with ADS_E_ENCRYPTION_NOT_ENABLED for
+  // an encrypted table before its password)
+  void ForEachRecord(const Visitor& visit) override;
+  bool ReadRecord(int64_t recno, bool& deleted, std::vector<unsigned char>& image) override;
+  void ReadMemo(int64_t recno, size_t field, std::string& out) override;
+
  private:
   enum class Pending { kNone, kEdit, kAppend };
 
@@ -190,8 +232,15 @@ class TableCursor : public HandleObject {
   void RequireRecord() const;
   void RequireExclusive(const char* operation) const;
   unsigned char* PendingImage();
-  void Move(Direction direction);
+  void Move(RecordOrder& requested, Direction direction);
   bool StepFromBatch(Direction direction);
+  // The order a move through `requested` reads from (the filters may narrow natural order).
+  RecordOrder& SourceOrder(RecordOrder& requested);
+  // Whether a stored record passes the filters; decodes it into filter_image_ to ask them.
+  bool PassesFilters(const StoredRecord& record);
+  // Reads and decodes the stored image of record `recno` for the index layer.
+  bool ReadDecoded(int64_t recno, bool& deleted, std::vector<unsigned char>& image);
+  void RequireReadable(bool sealed) const;
   uint32_t FileStamp() const;
   bool BatchIsCurrent() const;
   void LoadStored(int64_t recno, bool deleted, std::string_view bytes);
@@ -246,6 +295,17 @@ class TableCursor : public HandleObject {
   std::optional<std::string> password_;
   std::unique_ptr<TableCipher> cipher_;  // the key of the table's current salt
   std::optional<std::string> cipher_check_;
+
+  // The order the batch was read from, and its changes count then.
+  const RecordOrder* batch_order_ = nullptr;
+  uint64_t batch_order_changes_ = 0;
+  std::vector<unsigned char> filter_image_;  // a record decoded for the filters
+  bool filter_sealed_ = false;
+  std::vector<unsigned char> old_image_;  // a record's stored image before a change
+
+  // Last, so that they go first: they read records through the members above.
+  std::unique_ptr<CursorIndexes> indexes_;
+  std::unique_ptr<CursorFilter> filter_;
 };
 
 }  // namespace engine
