@@ -47,6 +47,28 @@ class DictionaryTables : public datatest::DictionaryTest {
     });
   }
 
+  Names IndexFileNames(const std::string& table) {
+    framework::TStringList names;
+    dictionary_->GetIndexFileNames(table, names);
+    return names.ToVector();
+  }
+
+  // Creates the tag `tag` over `expression` in the index file `indexFile` of the free table
+  // `tableFile`.
+  void CreateIndexFile(const std::string& tableFile, const std::string& indexFile,
+                       const std::string& tag, const std::string& expression) {
+    AdsHandle folder = 0;
+    ASSERT_EQ(AdsConnect(folder_.Path().c_str(), &folder), ADS_OK);
+    AdsHandle cursor = 0;
+    ASSERT_EQ(AdsOpenTable(folder, tableFile.c_str(), nullptr, ADS_TABLE_ADT, ADS_CHARS_ANSI,
+                           ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
+              ADS_OK);
+    EXPECT_EQ(
+        AdsCreateIndex(cursor, indexFile.c_str(), tag.c_str(), expression.c_str(), "", 0, nullptr),
+        ADS_OK);
+    AdsDisconnect(folder);
+  }
+
   Names RuleNames() {
     framework::TStringList names;
     dictionary_->GetRINames(names);
@@ -152,6 +174,52 @@ TEST_F(DictionaryTables, EngineRefusalsAreRaisedWithTheirCodes) {
   }
   EXPECT_EQ(ArgumentsOf("AdsDDRemoveIndexFile"),
             (std::vector<Arguments>{{HandleText(), "EMPLOYEE", "none.adi", "1"}}));
+}
+
+TEST_F(DictionaryTables, IndexFilesAreAddedListedAndRemoved) {
+  CreateTableFile("employee.adt");
+  CreateIndexFile("employee.adt", "byname.adi", "BYNAME", "NAME");
+  CreateIndexFile("employee.adt", "byid.adi", "BYID", "ID");
+  dictionary_->AddTable("EMPLOYEE", "employee.adt", "byname.adi", "", data::ttAdsADT, data::ANSI);
+  dictionary_->AddIndexFile("EMPLOYEE", "byid.adi", "by number");
+  EXPECT_EQ(IndexFileNames("EMPLOYEE"), (Names{"byname.adi", "byid.adi"}));
+  EXPECT_EQ(datatest::TextProperty([&](char* buffer, uint16_t* length) {
+              dictionary_->GetIndexFileProperty("EMPLOYEE", "BYID.ADI", ADS_DD_COMMENT, buffer,
+                                                length);
+            }),
+            "by number");
+  EXPECT_EQ(datatest::TextProperty([&](char* buffer, uint16_t* length) {
+              dictionary_->GetIndexFileProperty("EMPLOYEE", "byid.adi", ADS_DD_INDEX_FILE_PATH,
+                                                buffer, length);
+            }),
+            "byid.adi");
+  EXPECT_EQ(RaisedCode([&] { dictionary_->AddIndexFile("EMPLOYEE", "byid.adi", ""); }),
+            static_cast<uint32_t>(ADS_E_NAME_EXISTS));
+  testsupport::EngineCallLog::Clear();
+  dictionary_->RemoveIndexFile("EMPLOYEE", "byname.adi", false);
+  dictionary_->RemoveIndexFile("EMPLOYEE", "byid.adi", true);
+  EXPECT_EQ(ArgumentsOf("AdsDDRemoveIndexFile"),
+            (std::vector<Arguments>{{HandleText(), "EMPLOYEE", "byname.adi", "0"},
+                                    {HandleText(), "EMPLOYEE", "byid.adi", "1"}}));
+  EXPECT_EQ(IndexFileNames("EMPLOYEE"), Names{});
+  EXPECT_TRUE(std::filesystem::exists(folder_.Join("byname.adi")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Join("byid.adi")));
+}
+
+TEST_F(DictionaryTables, IndexesMadeOnADictionaryTableAreListed) {
+  AddTable("EMPLOYEE", "employee.adt");
+  AdsHandle cursor = 0;
+  ASSERT_EQ(
+      AdsOpenTable(dictionary_->Handle(), "EMPLOYEE", nullptr, ADS_TABLE_DEFAULT, ADS_CHARS_ANSI,
+                   ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
+      ADS_OK);
+  ASSERT_EQ(AdsCreateIndex(cursor, "", "BYID", "ID", "", 0, nullptr), ADS_OK);
+  ASSERT_EQ(AdsCreateIndex(cursor, "names.adi", "BYNAME", "NAME", "", 0, nullptr), ADS_OK);
+  AdsCloseTable(cursor);
+  framework::TStringList indexes;
+  dictionary_->GetIndexNames("EMPLOYEE", indexes);
+  EXPECT_EQ(indexes.ToVector(), (Names{"BYID", "BYNAME"}));
+  EXPECT_EQ(IndexFileNames("EMPLOYEE"), Names{"names.adi"});
 }
 
 TEST_F(DictionaryTables, RulesAreCreatedReadAndRemoved) {
