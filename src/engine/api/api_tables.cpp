@@ -11,6 +11,7 @@
 #include "engine/api/text_output.h"
 #include "engine/core/engine_error.h"
 #include "engine/dictionary/dictionary_table_access.h"
+#include "engine/sql/transaction.h"
 #include "engine/storage/field_list.h"
 #include "engine/storage/table_cursor.h"
 #include "engine/storage/table_file.h"
@@ -65,6 +66,7 @@ AdsHandle OpenCursor(AdsHandle connection, const std::string& path, const std::s
   cursorOptions.readOnly = (options & ADS_OPEN_READ_ONLY) != 0;
   cursorOptions.charTypeGiven = charType != 0;
   cursorOptions.charType = charType == ADS_CHARS_OEM ? engine::kOemChars : engine::kAnsiChars;
+  cursorOptions.files = engine::ConnectionTransaction::Of(connection);
   auto cursor = std::make_shared<engine::TableCursor>(path, name, cursorOptions);
   if (bound) engine::AttachDictionaryTable(*cursor, *bound);
   const AdsHandle handle =

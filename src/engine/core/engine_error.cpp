@@ -43,7 +43,7 @@ const char* ErrorText(uint32_t code) {
     case ADS_E_SQL:
       return "Error 7200: SQL error";
     case ADS_E_SQL_PREPARE_AGAIN:
-      return "The statement must be prepared again";
+      return "Error 7209: the statement must be prepared again";
     case ADS_E_INVALID_HANDLE:
       return "Invalid handle";
     case ADS_E_INVALID_ARGUMENT:
@@ -108,6 +108,12 @@ const char* ErrorText(uint32_t code) {
       return "Expression syntax error";
     case ADS_E_EXPRESSION_TYPE:
       return "Expression type error";
+    case ADS_E_TRANSACTION_ACTIVE:
+      return "The connection has a transaction already";
+    case ADS_E_NO_TRANSACTION:
+      return "The connection has no transaction";
+    case ADS_E_SAVEPOINT_NOT_FOUND:
+      return "The transaction has no savepoint of that name";
     case ADS_E_DUPLICATE_KEY:
       return "A unique index holds the key already";
     case ADS_E_INDEX_NOT_FOUND:

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
@@ -98,7 +99,10 @@ CursorIndexes::OpenIndexFile* CursorIndexes::FindFile(const std::string& path) {
 }
 
 CursorIndexes::OpenIndexFile& CursorIndexes::AttachFile(const std::string& path) {
-  const std::string schema = "x" + std::to_string(next_schema_++);
+  // Cursors of one connection share the table file's SQLite connection
+  // (storage/connection_files.h), so schema names are unique in the process, not per cursor.
+  static std::atomic<uint64_t> nextSchema{1};
+  const std::string schema = "x" + std::to_string(nextSchema++);
   files_.push_back({std::make_unique<IndexFile>(table_, path, schema, TableIdentity(table_)), {}});
   try {
     LoadTags(files_.back());

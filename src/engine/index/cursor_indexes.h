@@ -132,7 +132,6 @@ class CursorIndexes {
   std::vector<OpenIndexFile> files_;  // the structural index first
   int64_t generation_ = 0;
   bool has_extra_indexes_ = false;
-  unsigned next_schema_ = 1;
   IndexOrder* last_positioned_by_ = nullptr;
   std::vector<OldKey> old_keys_;         // of the change under way
   std::vector<IndexFile*> changing_in_;  // the extra files it is recorded in

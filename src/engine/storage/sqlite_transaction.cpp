@@ -2,19 +2,27 @@
 
 namespace engine {
 
-WriteTransaction::WriteTransaction(TableFile& file) : file_(file) {
-  StatementUse begin(file_.TransactionStatement(TableFile::kBegin));
+WriteTransaction::WriteTransaction(TableFile& file)
+    : file_(file), nested_(sqlite3_get_autocommit(file.Db()) == 0) {
+  StatementUse begin(
+      file_.TransactionStatement(nested_ ? TableFile::kSavepoint : TableFile::kBegin));
   begin->Run();
 }
 
 WriteTransaction::~WriteTransaction() {
   if (!open_) return;
   // A failed rollback (SQLite may have rolled back already) leaves nothing to do.
+  if (nested_) {
+    file_.TransactionStatement(TableFile::kRollbackTo).TryRun();
+    file_.TransactionStatement(TableFile::kRelease).TryRun();
+    return;
+  }
   file_.TransactionStatement(TableFile::kRollback).TryRun();
 }
 
 void WriteTransaction::Commit() {
-  StatementUse commit(file_.TransactionStatement(TableFile::kCommit));
+  StatementUse commit(
+      file_.TransactionStatement(nested_ ? TableFile::kRelease : TableFile::kCommit));
   commit->Run();
   open_ = false;
 }

@@ -2,7 +2,13 @@
 // rows (a record with its blobs, encrypt, decrypt, pack) runs inside one, so a crash or an
 // error leaves either all of its changes or none. The transaction starts IMMEDIATE (taking the
 // file's write lock at once, so two writers queue instead of failing half-way) and rolls back
-// when the object goes without Commit(). The three statements are prepared once per table file.
+// when the object goes without Commit(). The statements are prepared once per table file.
+//
+// Nesting: when the file's SQLite connection is inside a transaction already -- the connection
+// transaction it joined (connection_files.h), or an outer write -- the write runs as a
+// savepoint of it instead: Commit releases the savepoint into the open transaction, which
+// decides later whether the change lasts; without Commit only the write's own changes are
+// rolled back.
 // Threads: used by one thread at a time (the API lock).
 #pragma once
 
@@ -22,6 +28,7 @@ class WriteTransaction {
 
  private:
   TableFile& file_;
+  bool nested_;
   bool open_ = true;
 };
 

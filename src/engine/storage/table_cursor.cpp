@@ -50,12 +50,20 @@ void LocalTimeStamp(int32_t& julian, int32_t& milliseconds) {
                  static_cast<int32_t>(now.tv_nsec / 1000000);
 }
 
+// The cursor's table file: the connection's shared one when the cursor has connection files.
+std::shared_ptr<TableFile> OpenTableFile(const std::string& path, bool readOnly,
+                                         const CursorOptions& options) {
+  if (options.files != nullptr) return options.files->OpenFile(path, options.exclusive);
+  return TableFile::Open(path, readOnly, options.exclusive);
+}
+
 }  // namespace
 
 TableCursor::TableCursor(const std::string& path, std::string tableName,
                          const CursorOptions& options)
     : locks_(path, std::move(tableName), options.readOnly, options.exclusive),
-      file_(TableFile::Open(path, locks_.IsReadOnly(), options.exclusive)),
+      files_(options.files),
+      file_(OpenTableFile(path, locks_.IsReadOnly(), options)),
       store_(*file_),
       blobs_(*file_),
       order_(std::make_unique<NaturalOrder>(store_)),
@@ -78,6 +86,7 @@ TableCursor::TableCursor(const std::string& path, std::string tableName,
       std::make_unique<CursorIndexes>(*file_, file_->StoredCharType(), aliases, *this, exclusive_);
   filter_ = std::make_unique<CursorFilter>(Layout(), aliases, indexes_->Evaluator(), *this, store_,
                                            *indexes_);
+  if (files_ != nullptr) files_->Attach(*this);
 }
 
 TableCursor::~TableCursor() {
@@ -87,6 +96,7 @@ TableCursor::~TableCursor() {
     Write();
   } catch (const std::exception&) {
   }
+  if (files_ != nullptr) files_->Detach(*this);
 }
 
 // ---- visibility and state checks ------------------------------------------------------------
@@ -234,7 +244,10 @@ void TableCursor::Move(RecordOrder& requested, Direction direction) {
       batch_generation_ = WriteGeneration();
       batch_order_ = &order;
       batch_order_changes_ = order.Changes();
-      order.ReadBatch(from, fromImage, direction, !HidesDeleted(), read_ahead_, batch_);
+      // A move from an end (a top, a bottom, a seek) reads one record first: it is often the
+      // only one wanted.
+      order.ReadBatch(from, fromImage, direction, !HidesDeleted(), from ? read_ahead_ : 1,
+                      batch_);
       batch_direction_ = direction;
       batch_index_ = 0;
       if (batch_.Size() == 0) {
@@ -552,6 +565,8 @@ void TableCursor::ReserveAppendNumber() {
 
 bool TableCursor::TakeWriteLock(int64_t recno) {
   if (exclusive_ || locked_records_.count(recno) != 0) return false;
+  // A record the connection's transaction changed is locked for the whole connection.
+  if (files_ != nullptr && files_->HoldsTransactionLock(*file_, recno)) return false;
   if (!locks_.TryLockRecord(recno)) {
     Fail(ADS_E_RECORD_LOCKED,
          "record " + std::to_string(recno) + " of table " + Name() + " is locked by another user");
@@ -560,7 +575,23 @@ bool TableCursor::TakeWriteLock(int64_t recno) {
 }
 
 void TableCursor::ReleaseWriteLock(int64_t recno, bool taken) {
-  if (taken) locks_.UnlockRecord(recno);
+  if (taken && transaction_locks_.count(recno) == 0) locks_.UnlockRecord(recno);
+}
+
+// Before a change of the table file: true when it joins the connection's transaction.
+bool TableCursor::JoinTransaction() {
+  return files_ != nullptr && files_->JoinWrite(*file_);
+}
+
+// After a change of record `recno` was stored: a record changed in a transaction keeps its
+// lock until the transaction ends; otherwise the lock taken for the write goes.
+void TableCursor::FinishWriteLock(int64_t recno, bool taken, bool inTransaction) {
+  if (exclusive_) return;
+  if (inTransaction) {
+    transaction_locks_.insert(recno);
+    return;
+  }
+  ReleaseWriteLock(recno, taken);
 }
 
 void TableCursor::RefreshEncryptionState() {
@@ -628,7 +659,9 @@ void TableCursor::Write() {
   }
   const bool taken = appending ? false : TakeWriteLock(recno);
   const int64_t autoinc = last_autoinc_;
+  bool inTransaction = false;
   try {
+    inTransaction = JoinTransaction();
     WriteTransaction transaction(*file_);
     RequireKeyInTransaction();
     FillEngineFields();
@@ -657,9 +690,13 @@ void TableCursor::Write() {
     ReleaseWriteLock(recno, taken);
     throw;
   }
-  ReleaseWriteLock(recno, taken);
+  FinishWriteLock(recno, taken, inTransaction);
   if (appending && exclusive_) last_recno_ = recno;
-  if (appending && !exclusive_ && locked_records_.count(recno) == 0) locks_.UnlockRecord(recno);
+  // An appended record's number was reserved by locking it; the lock goes now unless the
+  // cursor locked the record itself or a transaction keeps it.
+  if (appending && !exclusive_ && !inTransaction && locked_records_.count(recno) == 0) {
+    locks_.UnlockRecord(recno);
+  }
   NoteWrite();
   image_.swap(pending_image_);
   recno_ = recno;
@@ -696,7 +733,9 @@ void TableCursor::Delete() {
   if (guard_ != nullptr) guard_->BeforeStore(*this, CursorChange::kDelete);
   const int64_t recno = recno_;
   const bool taken = TakeWriteLock(recno);
+  bool inTransaction = false;
   try {
+    inTransaction = JoinTransaction();
     WriteTransaction transaction(*file_);
     RequireKeyInTransaction();
     const bool tracked = indexes_->TracksChanges();
@@ -712,7 +751,7 @@ void TableCursor::Delete() {
     ReleaseWriteLock(recno, taken);
     throw;
   }
-  ReleaseWriteLock(recno, taken);
+  FinishWriteLock(recno, taken, inTransaction);
   NoteWrite();
   deleted_ = true;
 }
@@ -744,7 +783,32 @@ void TableCursor::UnlockRecord(int64_t recno) {
     RequireRecord();
     recno = recno_;
   }
-  if (locked_records_.erase(recno) != 0 && !exclusive_) locks_.UnlockRecord(recno);
+  if (locked_records_.erase(recno) != 0 && !exclusive_ && transaction_locks_.count(recno) == 0) {
+    locks_.UnlockRecord(recno);
+  }
+}
+
+// ---- transactions ----------------------------------------------------------------------------
+
+void TableCursor::EndTransaction(bool rolledBack) {
+  for (int64_t recno : transaction_locks_) {
+    if (!exclusive_ && locked_records_.count(recno) == 0) locks_.UnlockRecord(recno);
+  }
+  transaction_locks_.clear();
+  if (rolledBack) AfterRollback();
+}
+
+void TableCursor::AfterRollback() {
+  // Appends may have been undone, and encryption too.
+  last_recno_ = 0;
+  RefreshEncryptionState();
+  if (pending_ != Pending::kNone || at_bof_ || at_eof_) return;
+  bool deleted = false;
+  if (store_.Read(recno_, deleted, scratch_)) {
+    LoadStored(recno_, deleted, scratch_);
+  } else {
+    GotoBof();
+  }
 }
 
 // ---- encryption and pack ---------------------------------------------------------------------
@@ -774,6 +838,7 @@ void TableCursor::Encrypt() {
   Write();
   if (IsEncrypted()) return;
   if (!password_) Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "table " + Name());
+  JoinTransaction();
   const std::string salt = TableCipher::NewSalt();
   auto cipher = std::make_unique<TableCipher>(*password_, salt);
   if (EncryptTableFile(*file_, *cipher, salt)) {
@@ -791,6 +856,7 @@ void TableCursor::Decrypt() {
   Write();
   if (!IsEncrypted()) return;
   if (cipher_ == nullptr) Fail(ADS_E_ENCRYPTION_NOT_ENABLED, "table " + Name());
+  JoinTransaction();
   DecryptTableFile(*file_, *cipher_);
   cipher_.reset();
   cipher_check_.reset();
@@ -801,6 +867,7 @@ void TableCursor::Pack() {
   RequireExclusive("packing");
   if (read_only_) Fail(ADS_E_TABLE_READ_ONLY, "table " + Name());
   Write();
+  JoinTransaction();
   PackTableFile(*file_, [this] { indexes_->RecordsRenumbered(); });
   locked_records_.clear();
   last_recno_ = 0;

@@ -34,6 +34,12 @@
 ** never differ from the records. The cursor's filters (index/cursor_filter.h) join Accepts:
 ** a move skips records that fail them, counts and places may respect them.
 **
+** Transactions. A cursor opened through a connection shares its table file (one SQLite
+** connection) with the connection's other cursors on that table and asks the connection
+** before each change whether it joins the connection's transaction (connection_files.h);
+** records it changes in a transaction stay locked until the transaction ends
+** (EndTransaction), whatever UnlockRecord says meanwhile.
+**
 ** Threads: used under the API lock, one call at a time.
 */
 #pragma once
@@ -50,6 +56,7 @@
 #include "engine/api/handle_table.h"
 #include "engine/index/record_source.h"
 #include "engine/storage/blob_store.h"
+#include "engine/storage/connection_files.h"
 #include "engine/storage/cursor_guard.h"
 #include "engine/storage/lock_manager.h"
 #include "engine/storage/record_batch.h"
@@ -69,6 +76,9 @@ struct CursorOptions {
   bool readOnly = false;
   CharType charType = kAnsiChars;  // how string values are converted for callers
   bool charTypeGiven = false;      // false: the table's own character type
+  // The connection's shared table files and transaction; null: a table file of the cursor's
+  // own, written outside any transaction.
+  std::shared_ptr<ConnectionFiles> files;
 };
 
 class TableCursor : public HandleObject, public RecordSource {
@@ -216,6 +226,19 @@ class TableCursor : public HandleObject, public RecordSource {
   // Removes deleted records and renumbers; ADS_E_EXCLUSIVE_REQUIRED unless opened exclusively.
   void Pack();
 
+  // ---- transactions (connection_files.h)
+  // The connection's transaction ended: records changed in it are unlocked unless the cursor
+  // locked them itself; after a rollback the cursor reads its current record again, or stands
+  // before the first record when the record is gone.
+  void EndTransaction(bool rolledBack);
+  // The connection's transaction rolled back to a savepoint: the cursor reads its current
+  // record again as after a rollback.
+  void AfterRollback();
+  // Whether the cursor holds locks of records changed in the connection's transaction (all of
+  // them, or record `recno`).
+  bool HasTransactionLocks() const { return !transaction_locks_.empty(); }
+  bool HoldsTransactionLock(int64_t recno) const { return transaction_locks_.count(recno) != 0; }
+
   // ---- RecordSource (what the index layer reads; fail with ADS_E_ENCRYPTION_NOT_ENABLED for
   // an encrypted table before its password)
   void ForEachRecord(const Visitor& visit) override;
@@ -251,12 +274,15 @@ class TableCursor : public HandleObject, public RecordSource {
   void StoreBlobs(int64_t recno);
   bool TakeWriteLock(int64_t recno);
   void ReleaseWriteLock(int64_t recno, bool taken);
+  bool JoinTransaction();
+  void FinishWriteLock(int64_t recno, bool taken, bool inTransaction);
   void ReserveAppendNumber();
   void ShowNextAutoIncrement();
   void ClearPending();
 
   TableLocks locks_;
-  std::unique_ptr<TableFile> file_;
+  std::shared_ptr<ConnectionFiles> files_;
+  std::shared_ptr<TableFile> file_;
   RecordStore store_;
   BlobStore blobs_;
   std::unique_ptr<RecordOrder> order_;
@@ -289,7 +315,8 @@ class TableCursor : public HandleObject, public RecordSource {
   std::string sealed_buffer_;
 
   std::set<int64_t> locked_records_;
-  int64_t last_recno_ = 0;  // exclusive cursors: the highest record number, once known
+  std::set<int64_t> transaction_locks_;  // records changed in the connection's transaction
+  int64_t last_recno_ = 0;               // exclusive cursors: the highest record number, once known
   int64_t last_autoinc_ = 0;
 
   std::optional<std::string> password_;

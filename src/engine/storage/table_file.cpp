@@ -170,6 +170,9 @@ void TableFile::Load() {
   transaction_[kBegin] = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE", path_);
   transaction_[kCommit] = std::make_unique<Statement>(db_, "COMMIT", path_);
   transaction_[kRollback] = std::make_unique<Statement>(db_, "ROLLBACK", path_);
+  transaction_[kSavepoint] = std::make_unique<Statement>(db_, "SAVEPOINT engine_write", path_);
+  transaction_[kRelease] = std::make_unique<Statement>(db_, "RELEASE engine_write", path_);
+  transaction_[kRollbackTo] = std::make_unique<Statement>(db_, "ROLLBACK TO engine_write", path_);
   const std::optional<int64_t> type = IntProperty("table_type");
   const std::optional<int64_t> chars = IntProperty("char_type");
   if (!type || *type < kNtxTable || *type > kAdtTable || !chars ||

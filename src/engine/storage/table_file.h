@@ -79,9 +79,10 @@ class TableFile {
   // Properties of table_info; nothing when absent.
   std::optional<int64_t> IntProperty(const char* name);
   std::optional<std::string> BytesProperty(const char* name);
-  // The prepared statements that begin (IMMEDIATE), commit and roll back a write transaction
-  // (see sqlite_transaction.h).
-  enum TransactionStep { kBegin, kCommit, kRollback };
+  // The prepared statements that begin (IMMEDIATE), commit and roll back a write transaction,
+  // and that mark, release and roll back to the savepoint of a write nested in a transaction
+  // that is open already (see sqlite_transaction.h).
+  enum TransactionStep { kBegin, kCommit, kRollback, kSavepoint, kRelease, kRollbackTo };
   Statement& TransactionStatement(TransactionStep step) { return *transaction_[step]; }
 
   // Sets or (for BytesProperty with nothing) removes a property. REQUIRES: in a transaction.
@@ -99,7 +100,7 @@ class TableFile {
   std::unique_ptr<Statement> read_property_;
   std::unique_ptr<Statement> write_property_;
   std::unique_ptr<Statement> remove_property_;
-  std::unique_ptr<Statement> transaction_[3];
+  std::unique_ptr<Statement> transaction_[6];
 };
 
 }  // namespace engine
