@@ -7,8 +7,10 @@
 #include "client_engine.h"
 #include "engine/api/api_arguments.h"
 #include "engine/api/cursor_arguments.h"
+#include "engine/api/handle_table.h"
 #include "engine/api/text_output.h"
 #include "engine/core/engine_error.h"
+#include "engine/sql/statement.h"
 #include "engine/storage/field_descriptor.h"
 
 using engine::Fail;
@@ -180,6 +182,13 @@ uint32_t AdsGetRecordCRC(AdsHandle cursor, uint32_t* crc, uint32_t options) {
 
 uint32_t AdsGetLastAutoinc(AdsHandle handle, uint32_t* value) {
   return RunCursorCall([&] {
+    // A statement answers for the inserts of its last run.
+    if (engine::HandleTable::Instance().KindOf(handle) == ADS_HANDLE_STATEMENT) {
+      const engine::SqlStatement& statement = engine::FindStatement(handle);
+      RequireArgument(value, "value output");
+      *value = static_cast<uint32_t>(statement.LastAutoIncrement());
+      return;
+    }
     const engine::TableCursor& table = FindCursor(handle);
     RequireArgument(value, "value output");
     *value = static_cast<uint32_t>(table.LastAutoIncrement());

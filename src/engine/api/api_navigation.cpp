@@ -3,16 +3,19 @@
 // Moves take an order: a cursor handle moves in record-number order, an index handle in the
 // index's key order within its scope (index_arguments.h). Either way the cursor's filters
 // apply.
+#include <optional>
 #include <string>
 
 #include "client_engine.h"
 #include "engine/api/api_arguments.h"
 #include "engine/api/cursor_arguments.h"
+#include "engine/api/handle_table.h"
 #include "engine/api/index_arguments.h"
 #include "engine/core/engine_error.h"
 #include "engine/index/cursor_filter.h"
 #include "engine/index/cursor_indexes.h"
 #include "engine/index/key_position.h"
+#include "engine/sql/statement.h"
 
 using engine::Fail;
 using engine::FindCursor;
@@ -94,6 +97,14 @@ uint32_t AdsGetRecordNum(AdsHandle cursor, uint16_t filterOption, uint32_t* reco
 
 uint32_t AdsGetRecordCount(AdsHandle handle, uint16_t filterOption, uint32_t* count) {
   return RunCursorCall([&] {
+    // A statement answers with the rows its last run changed, whatever the option.
+    if (engine::HandleTable::Instance().KindOf(handle) == ADS_HANDLE_STATEMENT) {
+      const std::optional<int64_t> changed = engine::FindStatement(handle).RowsChanged();
+      RequireArgument(count, "count output");
+      if (!changed) Fail(ADS_E_NO_ROW_COUNT, "the statement changed no rows by a data change");
+      *count = static_cast<uint32_t>(*changed);
+      return;
+    }
     const OrderArgument order = FindOrder(handle);
     RequireArgument(count, "count output");
     const uint16_t option = FilterOption(filterOption);

@@ -1,8 +1,9 @@
 // Entry points for changing records: appending, setting fields, writing, cancelling, deleting.
 //
-// The field setters take a table cursor, or an index handle whose raw key they fill
-// (raw_key.h); statement handles (parameters) are another kind of handle that its own layer
-// adds.
+// The field setters take a table cursor, an index handle whose raw key they fill (raw_key.h),
+// or a statement handle whose parameters they bind (sql/statement_parameters.h): AdsSetField
+// binds the text, AdsSetFieldRaw the bytes, AdsSetEmpty NULL.
+#include <string>
 #include <string_view>
 
 #include "client_engine.h"
@@ -11,6 +12,7 @@
 #include "engine/api/handle_table.h"
 #include "engine/api/index_arguments.h"
 #include "engine/core/engine_error.h"
+#include "engine/sql/statement.h"
 #include "engine/storage/field_descriptor.h"
 
 using engine::Fail;
@@ -32,6 +34,13 @@ bool IsIndexHandle(AdsHandle handle) {
   return engine::HandleTable::Instance().KindOf(handle) == ADS_HANDLE_INDEX;
 }
 
+// Binds `value` to the parameters `field` names when `handle` is a statement; false otherwise.
+bool BindParameter(AdsHandle handle, const char* field, const engine::SqlValue& value) {
+  if (engine::HandleTable::Instance().KindOf(handle) != ADS_HANDLE_STATEMENT) return false;
+  engine::FindStatement(handle).Parameters().Set(field, value);
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -42,6 +51,7 @@ uint32_t AdsAppendRecord(AdsHandle cursor) {
 
 uint32_t AdsSetField(AdsHandle handle, const char* field, const void* value, uint32_t length) {
   return RunCursorCall([&] {
+    if (BindParameter(handle, field, std::string(InputBytes(value, length)))) return;
     engine::TableCursor& cursor = FindCursor(handle);
     const size_t index = FieldIndex(cursor, field);
     const std::string_view bytes = InputBytes(value, length);
@@ -57,6 +67,9 @@ uint32_t AdsSetField(AdsHandle handle, const char* field, const void* value, uin
 
 uint32_t AdsSetFieldRaw(AdsHandle handle, const char* field, const void* value, uint32_t length) {
   return RunCursorCall([&] {
+    if (BindParameter(handle, field, engine::SqlBytes{std::string(InputBytes(value, length))})) {
+      return;
+    }
     engine::TableCursor& cursor = FindCursor(handle);
     const size_t index = FieldIndex(cursor, field);
     const std::string_view bytes = InputBytes(value, length);
@@ -70,6 +83,7 @@ uint32_t AdsSetFieldRaw(AdsHandle handle, const char* field, const void* value, 
 
 uint32_t AdsSetEmpty(AdsHandle handle, const char* field) {
   return RunCursorCall([&] {
+    if (BindParameter(handle, field, std::monostate{})) return;
     engine::TableCursor& cursor = FindCursor(handle);
     const size_t index = FieldIndex(cursor, field);
     if (IsIndexHandle(handle)) {

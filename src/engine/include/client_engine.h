@@ -1056,10 +1056,22 @@ ADS_API uint32_t AdsGetExact22(AdsHandle cursor, uint16_t* exact);
 /* ---- SQL statements and parameters ---------------------------------------------------- */
 
 /* A statement belongs to a connection. Its text may hold parameter markers, ":name" or "?",
-** bound by the setters of "Records and fields (write)" on the statement handle. A statement
-** that returns rows gives a cursor: static (a read-only copy of the result) or, when asked for
-** and the statement reads one table without grouping, live (reads and writes reach the table).
-** Statement errors are ADS_E_SQL, whose text holds "NativeError = n;". */
+** bound by the setters of "Records and fields (write)" on the statement handle; markers are
+** counted from 1 in order of appearance, so a name used twice is two parameters (binding by
+** name sets both). The text may be a script of statements separated by ';', run in order; the
+** first failure stops it. The engine runs EXECUTE PROCEDURE (system procedures), CREATE TABLE,
+** ALTER TABLE ... ADD | DROP [COLUMN], DROP TABLE, CREATE [UNIQUE] INDEX, DROP INDEX and the
+** transaction statements itself, and queries and data changes (SELECT, INSERT, UPDATE,
+** DELETE) in SQLite over the engine's tables, so rights, encryption, deleted records and locks
+** apply; each such statement is atomic. A statement that returns rows gives a cursor, standing
+** on its first row: static (a read-only copy of the result; record locks are refused with
+** ADS_E_STATIC_CURSOR_LOCK) or, when asked for and the statement is "SELECT * FROM table",
+** live (reads and writes reach the table). Statement errors are ADS_E_SQL, whose text holds
+** "NativeError = n;" with n: 2101 the text does not parse, 2102 no table or view of that name,
+** 2103 no column of that name, 2104 a parameter without value, 2105 no system procedure of that
+** name, 2106 wrong procedure arguments, 2107 a statement this engine does not run (or not in a
+** transaction), 2108 a failure while the statement ran, 2109 the statement ran longer than
+** sp_SetStatementLimit allows. */
 
 /* Cursor kinds (AdsStmtSetTableReadOnly). */
 enum {
@@ -1086,10 +1098,11 @@ ADS_API uint32_t AdsCreateSQLStatement(AdsHandle connection, AdsHandle* statemen
 ADS_API uint32_t AdsCloseSQLStatement(AdsHandle statement);
 
 /* The ADS_TABLE_* type of the free tables the statement reads and creates (a table name
-** without extension gets that type's extension). Default ADS_TABLE_ADT. */
+** without extension gets that type's extension). Default ADS_TABLE_ADT; 0 means ADT too. */
 ADS_API uint32_t AdsStmtSetTableType(AdsHandle statement, uint16_t tableType);
 
-/* The ADS_CHARS_* character type of the free tables the statement reads. Default ANSI. */
+/* The ADS_CHARS_* character type of the free tables the statement reads, in place of the
+** type each table records (the default). */
 ADS_API uint32_t AdsStmtSetTableCharType(AdsHandle statement, uint16_t charType);
 
 /* The ADS_LOCKING_* lock type of the tables the statement opens. */
@@ -1119,11 +1132,13 @@ ADS_API uint32_t AdsPrepareSQL(AdsHandle statement, const char* sql);
 ADS_API uint32_t AdsGetSQLStmtParams(const char* sql, char* names, uint16_t* length);
 
 /* Runs the prepared statement with its bindings. A statement that returns rows gives its
-** cursor in *cursor (which the caller closes with AdsCloseTable); otherwise *cursor is 0. A
-** null cursor pointer closes such a cursor at once. AdsGetRecordCount on the statement then
-** tells the rows changed. ADS_E_SQL (also for a parameter without value),
-** ADS_E_SQL_PREPARE_AGAIN when a table the statement uses was changed since it was prepared,
-** ADS_E_PERMISSION_DENIED. */
+** cursor in *cursor (which the caller closes with AdsCloseTable); a script gives the cursor of
+** its last statement that returned rows; otherwise *cursor is 0. A null cursor pointer closes
+** such a cursor at once. AdsGetRecordCount on the statement then tells the rows changed, and
+** AdsGetLastAutoinc the auto-increment value of its last insert. ADS_E_SQL (also for a
+** parameter without value), ADS_E_SQL_PREPARE_AGAIN when a table the statement uses changed
+** structure since it was prepared (until it is prepared again), ADS_E_PERMISSION_DENIED, and
+** the codes of the tables' own refusals (ADS_E_RECORD_LOCKED, column value errors, ...). */
 ADS_API uint32_t AdsExecuteSQL(AdsHandle statement, AdsHandle* cursor);
 
 /* AdsPrepareSQL with sql, then AdsExecuteSQL. */
@@ -1136,8 +1151,13 @@ ADS_API uint32_t AdsSqlPeekStatement(AdsHandle cursor, uint8_t* live);
 /* ---- Transactions --------------------------------------------------------------------- */
 
 /* A transaction belongs to a connection: every write through its cursors and statements
-** joins it, and records written in it stay locked until it ends. Savepoints mark places to
-** roll back to. Atomicity holds per table file. No options are defined: pass 0. */
+** joins it, and records written in it stay locked against other connections until it ends.
+** The connection's cursors and statements see its changes at once, other connections after
+** the commit; another connection of this process that writes a table of the transaction fails
+** with ADS_E_TABLE_BUSY. Savepoints mark places to roll back to. Atomicity holds per table
+** file: a commit commits the tables one after the other. Dictionary changes and table
+** definitions are not part of transactions (table definitions are refused during one).
+** Disconnecting rolls an open transaction back. No options are defined: pass 0. */
 
 /* Begins a transaction. ADS_E_TRANSACTION_ACTIVE when one is active. */
 ADS_API uint32_t AdsBeginTransaction(AdsHandle connection);

@@ -1,0 +1,322 @@
+#include "engine/sql/virtual_table.h"
+
+#include <charconv>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "client_engine.h"
+#include "engine/core/engine_error.h"
+#include "engine/sql/sql_field_values.h"
+#include "engine/sql/sql_session.h"
+#include "engine/sql/sql_types.h"
+
+namespace engine {
+
+namespace {
+
+enum ScanPlan { kFullScan = 0, kRecordNumber = 1 };
+
+struct EngineVtab : sqlite3_vtab {
+  EngineVtab(SqlSession& owner, std::shared_ptr<TableSource> table)
+      : sqlite3_vtab{}, session(owner), source(std::move(table)) {}
+  SqlSession& session;
+  std::shared_ptr<TableSource> source;
+};
+
+struct EngineVtabCursor : sqlite3_vtab_cursor {
+  EngineVtabCursor() : sqlite3_vtab_cursor{} {}
+  std::unique_ptr<TableCursor> cursor;
+  bool eof = true;
+  bool single = false;  // the scan is one record: the next move ends it
+  std::string scratch;
+};
+
+EngineVtab& VtabOf(sqlite3_vtab* vtab) {
+  return *static_cast<EngineVtab*>(vtab);
+}
+
+EngineVtabCursor& CursorOf(sqlite3_vtab_cursor* cursor) {
+  return *static_cast<EngineVtabCursor*>(cursor);
+}
+
+// Runs body; an exception becomes the vtab's error message, the session's kept failure and an
+// SQLite error code.
+template <typename Body>
+int Guarded(sqlite3_vtab* vtab, SqlSession& session, Body&& body) {
+  try {
+    body();
+    return SQLITE_OK;
+  } catch (const std::bad_alloc&) {
+    return SQLITE_NOMEM;
+  } catch (const std::exception& error) {
+    session.NoteFailure(std::current_exception());
+    if (vtab != nullptr) {
+      sqlite3_free(vtab->zErrMsg);
+      vtab->zErrMsg = sqlite3_mprintf("%s", error.what());
+    }
+    return SQLITE_ERROR;
+  }
+}
+
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
+std::string SchemaOf(const RecordLayout& layout) {
+  std::string schema = "CREATE TABLE x(";
+  for (size_t i = 0; i < layout.FieldCount(); ++i) {
+    const FieldDescriptor& field = layout.Field(i);
+    if (i > 0) schema += ", ";
+    schema += Quoted(field.name) + " " + DeclaredSqlType(field);
+    if (field.type == kCaseInsensitiveStringField) schema += " COLLATE NOCASE";
+  }
+  return schema + ")";
+}
+
+int Connect(sqlite3* db, void* clientData, int argc, const char* const* argv, sqlite3_vtab** result,
+            char** error) {
+  auto& session = *static_cast<SqlSession*>(clientData);
+  int64_t id = 0;
+  const std::string_view argument = argc > 3 ? argv[3] : "";
+  std::from_chars(argument.data(), argument.data() + argument.size(), id);
+  std::shared_ptr<TableSource> source = session.SourceById(id);
+  if (source == nullptr) {
+    *error = sqlite3_mprintf("no engine table with id %s", std::string(argument).c_str());
+    return SQLITE_ERROR;
+  }
+  const int status = sqlite3_declare_vtab(db, SchemaOf(source->Layout()).c_str());
+  if (status != SQLITE_OK) return status;
+  *result = new (std::nothrow) EngineVtab(session, std::move(source));
+  return *result == nullptr ? SQLITE_NOMEM : SQLITE_OK;
+}
+
+int Disconnect(sqlite3_vtab* vtab) {
+  delete &VtabOf(vtab);
+  return SQLITE_OK;
+}
+
+int BestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& constraint = info->aConstraint[i];
+    if (constraint.usable && constraint.iColumn == -1 &&
+        constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+      info->aConstraintUsage[i].argvIndex = 1;
+      info->aConstraintUsage[i].omit = 1;
+      info->idxNum = kRecordNumber;
+      info->estimatedCost = 1;
+      info->estimatedRows = 1;
+      info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+      return SQLITE_OK;
+    }
+  }
+  info->idxNum = kFullScan;
+  info->estimatedCost = 1e6;
+  info->estimatedRows = 1000000;
+  return SQLITE_OK;
+}
+
+int Open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result) {
+  auto scan = std::make_unique<EngineVtabCursor>();
+  EngineVtab& table = VtabOf(vtab);
+  const int status = Guarded(vtab, table.session, [&] { scan->cursor = table.source->Acquire(); });
+  if (status != SQLITE_OK) return status;
+  *result = scan.release();
+  return SQLITE_OK;
+}
+
+int Close(sqlite3_vtab_cursor* cursor) {
+  EngineVtabCursor* scan = &CursorOf(cursor);
+  EngineVtab& table = VtabOf(cursor->pVtab);
+  if (scan->cursor != nullptr) table.source->Release(std::move(scan->cursor));
+  delete scan;
+  return SQLITE_OK;
+}
+
+void FilterByRecordNumber(EngineVtabCursor& scan, sqlite3_value* value) {
+  scan.single = true;
+  scan.eof = true;
+  if (sqlite3_value_numeric_type(value) != SQLITE_INTEGER) return;
+  try {
+    scan.cursor->GotoRecord(sqlite3_value_int64(value));
+    scan.eof = false;
+  } catch (const EngineError& error) {
+    if (error.Code() != ADS_E_INVALID_RECORD_NUMBER) throw;
+  }
+}
+
+int Filter(sqlite3_vtab_cursor* cursor, int plan, const char*, int argc, sqlite3_value** argv) {
+  EngineVtabCursor& scan = CursorOf(cursor);
+  EngineVtab& table = VtabOf(cursor->pVtab);
+  return Guarded(cursor->pVtab, table.session, [&] {
+    if (plan == kRecordNumber && argc == 1) {
+      FilterByRecordNumber(scan, argv[0]);
+      return;
+    }
+    scan.single = false;
+    scan.cursor->GotoTop();
+    scan.eof = scan.cursor->AtEof();
+  });
+}
+
+int Next(sqlite3_vtab_cursor* cursor) {
+  EngineVtabCursor& scan = CursorOf(cursor);
+  return Guarded(cursor->pVtab, VtabOf(cursor->pVtab).session, [&] {
+    if (scan.single) {
+      scan.eof = true;
+      return;
+    }
+    scan.cursor->Skip(1);
+    scan.eof = scan.cursor->AtEof();
+  });
+}
+
+int Eof(sqlite3_vtab_cursor* cursor) {
+  return CursorOf(cursor).eof ? 1 : 0;
+}
+
+void ResultValue(sqlite3_context* context, const SqlValue& value) {
+  struct Visitor {
+    sqlite3_context* context;
+    void operator()(std::monostate) const { sqlite3_result_null(context); }
+    void operator()(int64_t number) const { sqlite3_result_int64(context, number); }
+    void operator()(double number) const { sqlite3_result_double(context, number); }
+    void operator()(const std::string& text) const {
+      sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    void operator()(const SqlBytes& bytes) const {
+      sqlite3_result_blob64(context, bytes.bytes.data(), bytes.bytes.size(), SQLITE_TRANSIENT);
+    }
+  };
+  std::visit(Visitor{context}, value);
+}
+
+int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
+  EngineVtabCursor& scan = CursorOf(cursor);
+  // An UPDATE asks for columns it does not change only to pass them back: skip reading them.
+  if (sqlite3_vtab_nochange(context)) return SQLITE_OK;
+  const int status = Guarded(cursor->pVtab, VtabOf(cursor->pVtab).session, [&] {
+    ResultValue(context,
+                ReadSqlFieldValue(*scan.cursor, static_cast<size_t>(column), scan.scratch));
+  });
+  if (status != SQLITE_OK) sqlite3_result_error_code(context, status);
+  return status;
+}
+
+int Rowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid) {
+  *rowid = CursorOf(cursor).cursor->RecordNumber();
+  return SQLITE_OK;
+}
+
+SqlValue ValueOf(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(value);
+    case SQLITE_TEXT:
+      return std::string(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                         static_cast<size_t>(sqlite3_value_bytes(value)));
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+      return SqlBytes{std::string(data == nullptr ? "" : data,
+                                  static_cast<size_t>(sqlite3_value_bytes(value)))};
+    }
+    default:
+      return std::monostate{};
+  }
+}
+
+// Sets the fields of the cursor's pending record from the new row (argv[2...]). On an insert
+// NULL keeps the new record's default; on an update unchanged columns are skipped. The engine
+// gives engine-maintained fields their values, whatever the row says.
+void StoreRow(TableCursor& cursor, int argc, sqlite3_value** argv, bool inserting) {
+  const RecordLayout& layout = cursor.Layout();
+  for (size_t i = 0; i < layout.FieldCount() && static_cast<int>(i) + 2 < argc; ++i) {
+    sqlite3_value* value = argv[i + 2];
+    if (!inserting && sqlite3_value_nochange(value)) continue;
+    if (IsEngineMaintained(layout.Field(i).type)) continue;
+    if (inserting && sqlite3_value_type(value) == SQLITE_NULL) continue;
+    WriteSqlFieldValue(cursor, i, ValueOf(value));
+  }
+}
+
+void DeleteRow(TableCursor& cursor, int64_t recno) {
+  cursor.GotoRecord(recno);
+  cursor.Delete();
+}
+
+int64_t InsertRow(TableCursor& cursor, int argc, sqlite3_value** argv) {
+  cursor.Append();
+  StoreRow(cursor, argc, argv, true);
+  cursor.Write();
+  return cursor.RecordNumber();
+}
+
+void UpdateRow(TableCursor& cursor, int64_t recno, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_int64(argv[1]) != recno) {
+    Fail(ADS_E_SQL, "the record number of a row cannot be changed; NativeError = 2108;");
+  }
+  cursor.GotoRecord(recno);
+  StoreRow(cursor, argc, argv, false);
+  cursor.Write();
+}
+
+int Update(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
+  EngineVtab& table = VtabOf(vtab);
+  return Guarded(vtab, table.session, [&] {
+    std::unique_ptr<TableCursor> cursor = table.source->Acquire();
+    try {
+      if (argc == 1) {
+        DeleteRow(*cursor, sqlite3_value_int64(argv[0]));
+      } else if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        *rowid = InsertRow(*cursor, argc, argv);
+        if (cursor->LastAutoIncrement() != 0) {
+          table.session.NoteAutoIncrement(cursor->LastAutoIncrement());
+        }
+      } else {
+        UpdateRow(*cursor, sqlite3_value_int64(argv[0]), argc, argv);
+      }
+    } catch (...) {
+      table.source->Release(std::move(cursor));
+      throw;
+    }
+    table.source->Release(std::move(cursor));
+    table.session.CountChange();
+  });
+}
+
+sqlite3_module MakeModule() {
+  sqlite3_module module{};
+  module.iVersion = 0;
+  module.xCreate = Connect;
+  module.xConnect = Connect;
+  module.xBestIndex = BestIndex;
+  module.xDisconnect = Disconnect;
+  module.xDestroy = Disconnect;
+  module.xOpen = Open;
+  module.xClose = Close;
+  module.xFilter = Filter;
+  module.xNext = Next;
+  module.xEof = Eof;
+  module.xColumn = Column;
+  module.xRowid = Rowid;
+  module.xUpdate = Update;
+  return module;
+}
+
+}  // namespace
+
+void RegisterEngineTableModule(sqlite3* db, SqlSession& session) {
+  static const sqlite3_module module = MakeModule();
+  const int status = sqlite3_create_module_v2(db, kEngineTableModule, &module, &session, nullptr);
+  if (status != SQLITE_OK) Fail(ADS_E_INTERNAL, "cannot register the SQL table module");
+}
+
+}  // namespace engine

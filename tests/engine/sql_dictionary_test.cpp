@@ -1,0 +1,85 @@
+// SQL on a data dictionary connection: dictionary tables and views by name, free tables by file
+// name, and the dictionary's rights, passwords and encryption applying to statements as they
+// apply to cursors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client_engine.h"
+#include "dictionary_test_support.h"
+#include "sql_test_support.h"
+#include "table_fixture.h"
+
+namespace {
+
+using enginetest::LastError;
+using sqltest::Execute;
+using sqltest::Query;
+using sqltest::Rows;
+
+class SqlDictionary : public dicttest::DictionaryFixture {
+ protected:
+  SqlDictionary() {
+    AddTable("STAFF", "staff.adt");
+    EXPECT_EQ(
+        Execute(admin_, "INSERT INTO STAFF VALUES (1, 'ann'); INSERT INTO STAFF VALUES (2, 'bob')"),
+        ADS_OK)
+        << LastError().text;
+    EXPECT_EQ(SetDatabaseShort(admin_, ADS_DD_VERIFY_ACCESS_RIGHTS, 1), ADS_OK);
+    CreateUser("reader", "r");
+    CreateUser("nobody", "n");
+    EXPECT_EQ(AdsDDSetObjectAccessRights(admin_, "STAFF", "reader", "R"), ADS_OK)
+        << LastError().text;
+  }
+
+  static uint32_t SetDatabaseShort(AdsHandle connection, uint16_t property, uint16_t value) {
+    return dicttest::SetDatabaseShort(connection, property, value);
+  }
+};
+
+TEST_F(SqlDictionary, RightsDecideWhatStatementsMayDo) {
+  const AdsHandle reader = Connect("reader", "r");
+  EXPECT_EQ(Query(reader, "SELECT NAME FROM STAFF ORDER BY ID"), (Rows{{"ann"}, {"bob"}}));
+  EXPECT_EQ(Execute(reader, "INSERT INTO STAFF VALUES (3, 'cid')"), ADS_E_PERMISSION_DENIED);
+  EXPECT_EQ(Execute(reader, "UPDATE STAFF SET NAME = 'x'"), ADS_E_PERMISSION_DENIED);
+  EXPECT_EQ(Execute(reader, "DELETE FROM STAFF"), ADS_E_PERMISSION_DENIED);
+  const AdsHandle nobody = Connect("nobody", "n");
+  EXPECT_EQ(Execute(nobody, "SELECT * FROM STAFF"), ADS_E_PERMISSION_DENIED);
+  EXPECT_EQ(Query(admin_, "SELECT COUNT(*) FROM STAFF"), (Rows{{"2"}}));
+}
+
+TEST_F(SqlDictionary, ViewsAreSelectedFromByName) {
+  ASSERT_EQ(AdsDDAddView(admin_, "FIRSTS", "", "SELECT NAME FROM STAFF WHERE ID = 1"), ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(Query(admin_, "SELECT * FROM FIRSTS"), (Rows{{"ann"}}));
+  EXPECT_EQ(Query(admin_, "SELECT COUNT(*) FROM FIRSTS f JOIN STAFF s ON s.NAME = f.NAME"),
+            (Rows{{"1"}}));
+  const AdsHandle reader = Connect("reader", "r");
+  EXPECT_EQ(Execute(reader, "SELECT * FROM FIRSTS"), ADS_E_PERMISSION_DENIED);
+  ASSERT_EQ(AdsDDSetObjectAccessRights(admin_, "FIRSTS", "reader", "R"), ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(Query(reader, "SELECT * FROM FIRSTS"), (Rows{{"ann"}}));
+}
+
+// The table is encrypted after the session first declared it: the password given now counts.
+TEST_F(SqlDictionary, EncryptedTablesAreReadWithTheDictionarysPassword) {
+  ASSERT_EQ(dicttest::SetDatabaseText(admin_, ADS_DD_TABLE_PASSWORD, "pw"), ADS_OK);
+  const uint16_t on = 1;
+  ASSERT_EQ(AdsDDSetTableProperty(admin_, "STAFF", ADS_DD_TABLE_ENCRYPTION, &on, 2, 0, ""), ADS_OK)
+      << LastError().text;
+  const AdsHandle reader = Connect("reader", "r");
+  EXPECT_EQ(Query(reader, "SELECT NAME FROM STAFF WHERE ID = 2"), (Rows{{"bob"}}));
+  ASSERT_EQ(Execute(admin_, "UPDATE STAFF SET NAME = 'hidden' WHERE ID = 2"), ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(dicttest::FileBytes(folder_.Join("staff.adt")).find("hidden"), std::string::npos);
+  EXPECT_EQ(Query(reader, "SELECT NAME FROM STAFF WHERE ID = 2"), (Rows{{"hidden"}}));
+}
+
+TEST_F(SqlDictionary, FreeTablesByFileNameBesideDictionaryTables) {
+  CreateTableFile("loose.adt", "CODE,Character,5");
+  ASSERT_EQ(Execute(admin_, "INSERT INTO \"loose.adt\" VALUES ('x')"), ADS_OK) << LastError().text;
+  EXPECT_EQ(Query(admin_, "SELECT CODE FROM \"loose.adt\""), (Rows{{"x"}}));
+  EXPECT_EQ(Execute(admin_, "SELECT * FROM NOSUCH"), ADS_E_SQL);
+}
+
+}  // namespace
