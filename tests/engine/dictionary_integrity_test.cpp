@@ -18,8 +18,17 @@ using Names = std::vector<std::string>;
 class DictionaryIntegrity : public dicttest::DictionaryFixture {
  protected:
   DictionaryIntegrity() {
-    AddTable("EMPLOYEE", "employee.adt");
-    AddTable("EMPMISC", "empmisc.adt");
+    CreateTableFile("employee.adt");
+    CreateIndex("employee.adt", "EMPLOYEE", "ID", ADS_INDEX_UNIQUE);
+    CreateIndex("employee.adt", "NAME", "NAME");
+    CreateTableFile("empmisc.adt");
+    CreateIndex("empmisc.adt", "EMPLOYEE", "ID");
+    for (const char* table : {"EMPLOYEE", "EMPMISC"}) {
+      const std::string file = std::string(table) + ".adt";
+      EXPECT_EQ(AdsDDAddTable(admin_, table, file.c_str(), ADS_TABLE_ADT, ADS_CHARS_ANSI, "", ""),
+                ADS_OK)
+          << LastError().text;
+    }
     const std::string key = "EMPLOYEE";
     EXPECT_EQ(AdsDDSetTableProperty(admin_, "EMPLOYEE", ADS_DD_TABLE_PRIMARY_KEY, key.c_str(),
                                     static_cast<uint16_t>(key.size() + 1), 0, ""),

@@ -235,15 +235,17 @@ TEST_F(DictionaryTables, EncryptedFilesAreBoundWithTheTablePasswordOnly) {
 
 TEST_F(DictionaryTables, RemovingKeepsOrDeletesTheFiles) {
   AddTable("KEEP", "keep.adt");
-  AddTable("GONE", "gone.adt");
-  folder_.WriteFile("gone.idx", "an index file");
-  ASSERT_EQ(AdsDDAddIndexFile(admin_, "GONE", "gone.idx", ""), ADS_OK) << LastError().text;
+  CreateTableFile("gone.adt");
+  CreateIndex("gone.adt", "BYNAME", "NAME", 0, "gone2.adi");
+  ASSERT_EQ(Add("GONE", "gone.adt"), ADS_OK);
+  ASSERT_EQ(AdsDDAddIndexFile(admin_, "GONE", "gone2.adi", ""), ADS_OK) << LastError().text;
   ASSERT_EQ(AdsDDRemoveTable(admin_, "KEEP", 0), ADS_OK);
   EXPECT_TRUE(std::filesystem::exists(folder_.Join("keep.adt")));
   ASSERT_EQ(AdsDDRemoveTable(admin_, "gone", 1), ADS_OK) << LastError().text;
   EXPECT_FALSE(std::filesystem::exists(folder_.Join("gone.adt")));
-  EXPECT_FALSE(std::filesystem::exists(folder_.Join("gone.idx")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Join("gone2.adi")));
   EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_TABLE), Names{});
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX), Names{});
   EXPECT_EQ(AdsDDRemoveTable(admin_, "KEEP", 0), ADS_E_NOT_IN_DICTIONARY);
 }
 
@@ -271,40 +273,162 @@ TEST_F(DictionaryTables, ATableWhoseFileHasGoneCanStillBeRemoved) {
   EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_TABLE), Names{});
 }
 
-TEST_F(DictionaryTables, IndexFilesAreRecordedWithTheirPath) {
-  AddTable("EMPLOYEE", "employee.adt");
-  folder_.WriteFile("extra/emp2.idx", "an index file");
+TEST_F(DictionaryTables, IndexFilesAreRecordedWithTheirPathAndTags) {
+  folder_.MakeFolder("extra");
+  CreateTableFile("employee.adt");
+  CreateIndex("employee.adt", "EMPNO", "ID", ADS_INDEX_UNIQUE);
+  CreateIndex("employee.adt", "BYNAME", "NAME", 0, "extra\\emp2.adi");
   CreateTableFile("pay.adt");
-  folder_.WriteFile("pay1.idx", "x");
-  folder_.WriteFile("pay2.idx", "y");
+  CreateIndex("pay.adt", "P1", "ID", 0, "pay1.adi");
+  CreateIndex("pay.adt", "P2", "NAME", 0, "pay2.adi");
+  ASSERT_EQ(Add("EMPLOYEE", "employee.adt"), ADS_OK) << LastError().text;
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX, "EMPLOYEE"), Names{"EMPNO"});
   ASSERT_EQ(AdsDDAddTable(admin_, "PAY", "pay.adt", ADS_TABLE_ADT, ADS_CHARS_ANSI,
-                          "pay1.idx; pay2.idx;", ""),
+                          "pay1.adi; pay2.adi;", ""),
             ADS_OK)
       << LastError().text;
-  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX_FILE, "PAY"), (Names{"pay1.idx", "pay2.idx"}));
-  ASSERT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "extra\\EMP2.IDX", "second"), ADS_OK)
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX_FILE, "PAY"), (Names{"pay1.adi", "pay2.adi"}));
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX, "PAY"), (Names{"P1", "P2"}));
+  ASSERT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "EXTRA\\EMP2.ADI", "second"), ADS_OK)
       << LastError().text;
-  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX_FILE, "EMPLOYEE"), Names{"emp2.idx"});
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX_FILE, "EMPLOYEE"), Names{"emp2.adi"});
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX, "EMPLOYEE"), (Names{"EMPNO", "BYNAME"}));
   EXPECT_EQ(ReadText([&](char* buffer, uint16_t* length) {
-              return AdsDDGetIndexFileProperty(admin_, "EMPLOYEE", "emp2.idx",
+              return AdsDDGetIndexFileProperty(admin_, "EMPLOYEE", "emp2.adi",
                                                ADS_DD_INDEX_FILE_PATH, buffer, length);
             }),
-            "extra/emp2.idx");
-  EXPECT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "none.idx", ""), ADS_E_PATH_NOT_FOUND);
-  EXPECT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "extra/emp2.idx", ""), ADS_E_NAME_EXISTS);
-  ASSERT_EQ(AdsDDRemoveIndexFile(admin_, "EMPLOYEE", "EMP2.IDX", 1), ADS_OK);
-  EXPECT_FALSE(std::filesystem::exists(folder_.Join("extra/emp2.idx")));
+            "extra/emp2.adi");
+  EXPECT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "none.adi", ""), ADS_E_PATH_NOT_FOUND);
+  EXPECT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "extra/emp2.adi", ""), ADS_E_NAME_EXISTS);
+  EXPECT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "pay1.adi", ""), ADS_E_INDEX_FILE_MISMATCH);
+  folder_.WriteFile("notes.adi", "not an index file");
+  EXPECT_EQ(AdsDDAddIndexFile(admin_, "EMPLOYEE", "notes.adi", ""), ADS_E_NOT_A_TABLE);
+  ASSERT_EQ(AdsDDRemoveIndexFile(admin_, "EMPLOYEE", "EMP2.ADI", 1), ADS_OK) << LastError().text;
+  EXPECT_FALSE(std::filesystem::exists(folder_.Join("extra/emp2.adi")));
   EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX_FILE, "EMPLOYEE"), Names{});
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX, "EMPLOYEE"), Names{"EMPNO"});
 }
 
 TEST_F(DictionaryTables, ABadIndexFileListBindsNothing) {
   CreateTableFile("pay.adt");
-  folder_.WriteFile("pay1.idx", "x");
+  CreateIndex("pay.adt", "P1", "ID", 0, "pay1.adi");
   EXPECT_EQ(AdsDDAddTable(admin_, "PAY", "pay.adt", ADS_TABLE_ADT, ADS_CHARS_ANSI,
-                          "pay1.idx;missing.idx", ""),
+                          "pay1.adi;missing.adi", ""),
             ADS_E_PATH_NOT_FOUND);
   EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_TABLE), Names{});
   EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_FIELD), Names{}) << "nothing half-written";
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX), Names{});
+}
+
+TEST_F(DictionaryTables, IndexesMadeThroughTheDictionaryAreRecorded) {
+  AddTable("EMPLOYEE", "employee.adt");
+  AdsHandle cursor = 0;
+  ASSERT_EQ(AdsOpenTable(admin_, "EMPLOYEE", nullptr, 0, 0, 0, 0, ADS_OPEN_EXCLUSIVE, &cursor),
+            ADS_OK);
+  ASSERT_EQ(AdsCreateIndex(cursor, "", "BYID", "ID", "", 0, nullptr), ADS_OK) << LastError().text;
+  ASSERT_EQ(AdsCreateIndex(cursor, "names.adi", "BYNAME", "NAME", "", 0, nullptr), ADS_OK)
+      << LastError().text;
+  char buffer[40];
+  uint16_t length = sizeof buffer;
+  EXPECT_EQ(
+      AdsDDGetIndexProperty(admin_, "EMPLOYEE", "BYID", ADS_DD_INDEX_EXPRESSION, buffer, &length),
+      ADS_E_TABLE_IN_USE)
+      << "refused at once while held exclusively";
+  AdsCloseTable(cursor);
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX, "EMPLOYEE"), (Names{"BYID", "BYNAME"}));
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX_FILE, "EMPLOYEE"), Names{"names.adi"});
+  EXPECT_EQ(ReadText([&](char* text, uint16_t* size) {
+              return AdsDDGetIndexProperty(admin_, "EMPLOYEE", "BYNAME", ADS_DD_INDEX_FILE, text,
+                                           size);
+            }),
+            "names.adi");
+}
+
+TEST_F(DictionaryTables, IndexPropertiesComeFromTheFiles) {
+  CreateTableFile("employee.adt");
+  CreateIndex("employee.adt", "EMPNO", "ID", ADS_INDEX_UNIQUE);
+  CreateIndex("employee.adt", "BYNAME", "UPPER(NAME)", ADS_INDEX_DESCENDING, "names.adi");
+  ASSERT_EQ(AdsDDAddTable(admin_, "EMPLOYEE", "employee.adt", ADS_TABLE_ADT, ADS_CHARS_ANSI,
+                          "names.adi", ""),
+            ADS_OK);
+  const auto text = [&](const char* index, uint16_t property) {
+    return ReadText([&](char* buffer, uint16_t* length) {
+      return AdsDDGetIndexProperty(admin_, "EMPLOYEE", index, property, buffer, length);
+    });
+  };
+  const auto number = [&](const char* index, uint16_t property) {
+    return ReadShort([&](void* buffer, uint16_t* length) {
+      return AdsDDGetIndexProperty(admin_, "EMPLOYEE", index, property, buffer, length);
+    });
+  };
+  EXPECT_EQ(text("EMPNO", ADS_DD_INDEX_FILE), "employee.adt");
+  EXPECT_EQ(text("EMPNO", ADS_DD_INDEX_EXPRESSION), "ID");
+  EXPECT_EQ(text("EMPNO", ADS_DD_INDEX_CONDITION), "");
+  EXPECT_EQ(number("EMPNO", ADS_DD_INDEX_FLAGS), ADS_INDEX_UNIQUE);
+  EXPECT_EQ(number("EMPNO", ADS_DD_INDEX_KEY_LENGTH), 8u);
+  EXPECT_EQ(text("byname", ADS_DD_INDEX_FILE), "names.adi");
+  EXPECT_EQ(text("BYNAME", ADS_DD_INDEX_EXPRESSION), "UPPER(NAME)");
+  EXPECT_EQ(number("BYNAME", ADS_DD_INDEX_FLAGS), ADS_INDEX_DESCENDING);
+  EXPECT_EQ(number("BYNAME", ADS_DD_INDEX_KEY_LENGTH), 20u);
+  char buffer[20];
+  uint16_t length = sizeof buffer;
+  EXPECT_EQ(
+      AdsDDGetIndexProperty(admin_, "EMPLOYEE", "NONE", ADS_DD_INDEX_EXPRESSION, buffer, &length),
+      ADS_E_NOT_IN_DICTIONARY);
+  EXPECT_EQ(AdsDDGetIndexProperty(admin_, "EMPLOYEE", "EMPNO", 405, buffer, &length),
+            ADS_E_INVALID_PROPERTY);
+}
+
+TEST_F(DictionaryTables, PrimaryKeyAndDefaultIndexNameTagsOfTheTable) {
+  CreateTableFile("employee.adt");
+  CreateIndex("employee.adt", "EMPNO", "ID", ADS_INDEX_UNIQUE);
+  CreateIndex("employee.adt", "BYNAME", "NAME");
+  ASSERT_EQ(Add("EMPLOYEE", "employee.adt"), ADS_OK);
+  const auto set = [&](uint16_t property, const std::string& value) {
+    return AdsDDSetTableProperty(admin_, "EMPLOYEE", property, value.c_str(),
+                                 static_cast<uint16_t>(value.size() + 1), 0, "");
+  };
+  EXPECT_EQ(set(ADS_DD_TABLE_PRIMARY_KEY, "NOTAG"), ADS_E_NOT_IN_DICTIONARY);
+  EXPECT_EQ(set(ADS_DD_TABLE_PRIMARY_KEY, "BYNAME"), ADS_E_INVALID_ARGUMENT) << "not unique";
+  EXPECT_EQ(set(ADS_DD_TABLE_PRIMARY_KEY, "empno"), ADS_OK);
+  EXPECT_EQ(set(ADS_DD_TABLE_DEFAULT_INDEX, "NOTAG"), ADS_E_NOT_IN_DICTIONARY);
+  EXPECT_EQ(set(ADS_DD_TABLE_DEFAULT_INDEX, "BYNAME"), ADS_OK);
+  EXPECT_EQ(TableText("EMPLOYEE", ADS_DD_TABLE_PRIMARY_KEY), "empno");
+  EXPECT_EQ(TableText("EMPLOYEE", ADS_DD_TABLE_DEFAULT_INDEX), "BYNAME");
+}
+
+TEST_F(DictionaryTables, IndexesAreDeletedFromTheirFileUnlessInUse) {
+  CreateTableFile("employee.adt");
+  CreateIndex("employee.adt", "EMPNO", "ID", ADS_INDEX_UNIQUE);
+  CreateIndex("employee.adt", "BYNAME", "NAME");
+  ASSERT_EQ(Add("EMPLOYEE", "employee.adt"), ADS_OK);
+  const std::string key = "EMPNO";
+  ASSERT_EQ(
+      AdsDDSetTableProperty(admin_, "EMPLOYEE", ADS_DD_TABLE_PRIMARY_KEY, key.c_str(), 6, 0, ""),
+      ADS_OK);
+  ASSERT_EQ(
+      AdsDDSetTableProperty(admin_, "EMPLOYEE", ADS_DD_TABLE_DEFAULT_INDEX, "BYNAME", 7, 0, ""),
+      ADS_OK);
+  EXPECT_EQ(AdsDDDeleteIndex(admin_, "EMPLOYEE", "EMPNO"), ADS_E_OBJECT_IN_USE);
+  AdsHandle folder = enginetest::Connect(folder_.Path());
+  AdsHandle table = 0;
+  ASSERT_EQ(AdsOpenTable(folder, "employee.adt", nullptr, 0, 0, 0, 0, 0, &table), ADS_OK);
+  EXPECT_EQ(AdsDDDeleteIndex(admin_, "EMPLOYEE", "BYNAME"), ADS_E_TABLE_IN_USE);
+  AdsCloseTable(table);
+  ASSERT_EQ(AdsDDDeleteIndex(admin_, "EMPLOYEE", "BYNAME"), ADS_OK) << LastError().text;
+  EXPECT_EQ(ObjectNames(admin_, ADS_OBJECT_INDEX, "EMPLOYEE"), Names{"EMPNO"});
+  char buffer[20];
+  uint16_t length = sizeof buffer;
+  EXPECT_EQ(AdsDDGetTableProperty(admin_, "EMPLOYEE", ADS_DD_TABLE_DEFAULT_INDEX, buffer, &length),
+            ADS_E_PROPERTY_NOT_SET)
+      << "the default index went with its tag";
+  ASSERT_EQ(AdsOpenTable(folder, "employee.adt", nullptr, 0, 0, 0, 0, 0, &table), ADS_OK);
+  AdsHandle index = 0;
+  EXPECT_EQ(AdsGetIndexHandle(table, "BYNAME", &index), ADS_E_INDEX_NOT_FOUND)
+      << "the tag is gone from the file";
+  EXPECT_EQ(AdsGetIndexHandle(table, "EMPNO", &index), ADS_OK);
+  AdsCloseTable(table);
+  AdsDisconnect(folder);
 }
 
 TEST_F(DictionaryTables, TableSearchesListTheDictionaryTables) {

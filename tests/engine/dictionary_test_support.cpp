@@ -39,6 +39,23 @@ void DictionaryFixture::CreateTableFile(const std::string& name, const std::stri
   AdsDisconnect(folder);
 }
 
+void DictionaryFixture::CreateIndex(const std::string& tableFile, const std::string& tag,
+                                    const std::string& expression, uint32_t options,
+                                    const std::string& indexFile) {
+  AdsHandle folder = enginetest::Connect(folder_.Path());
+  AdsHandle table = 0;
+  EXPECT_EQ(
+      AdsOpenTable(folder, tableFile.c_str(), nullptr, 0, 0, 0, 0, ADS_OPEN_EXCLUSIVE, &table),
+      ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(AdsCreateIndex(table, indexFile.c_str(), tag.c_str(), expression.c_str(), "", options,
+                           nullptr),
+            ADS_OK)
+      << LastError().text;
+  AdsCloseTable(table);
+  AdsDisconnect(folder);
+}
+
 void DictionaryFixture::AddTable(const std::string& name, const std::string& fileName) {
   CreateTableFile(fileName);
   EXPECT_EQ(

@@ -32,6 +32,11 @@ class DictionaryFixture : public testing::Test {
   void CreateTableFile(const std::string& name,
                        const std::string& fields = "ID,Integer;NAME,Character,20",
                        uint16_t type = ADS_TABLE_ADT);
+  // Creates the tag `tag` over the table file `tableFile` (in the structural index when
+  // `indexFile` is empty, else in that extra index file) through a folder connection.
+  void CreateIndex(const std::string& tableFile, const std::string& tag,
+                   const std::string& expression, uint32_t options = 0,
+                   const std::string& indexFile = "");
   // Creates a table file and adds it to the dictionary under `name`.
   void AddTable(const std::string& name, const std::string& fileName);
   // Creates a user without group.

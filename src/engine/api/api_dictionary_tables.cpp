@@ -101,7 +101,7 @@ uint32_t AdsDDAddIndexFile(AdsHandle connection, const char* table, const char* 
     const engine::ObjectId id = RequireTable(file, table);
     engine::RequireArgument(indexFile, "index file name");
     engine::DictionaryTransaction transaction(file);
-    engine::AddIndexFile(file, id, indexFile, engine::TextOrEmpty(comment));
+    engine::AddCheckedIndexFile(file, id, indexFile, engine::TextOrEmpty(comment));
     transaction.Commit();
   });
 }
@@ -112,6 +112,24 @@ uint32_t AdsDDRemoveIndexFile(AdsHandle connection, const char* table, const cha
     engine::DictionaryFile& file = engine::FindAdministrativeConnection(connection)->File();
     engine::RemoveIndexFile(file, RequireChild(file, table, ADS_OBJECT_INDEX_FILE, indexFile),
                             deleteFile != 0);
+  });
+}
+
+uint32_t AdsDDGetIndexProperty(AdsHandle connection, const char* table, const char* index,
+                               uint16_t property, void* buffer, uint16_t* length) {
+  return engine::RunApiCall([&] {
+    const engine::DictionaryFile& file = engine::FindDictionaryConnection(connection)->File();
+    const engine::ObjectId owner = RequireTable(file, table);
+    const engine::ObjectId tag = RequireChild(file, table, ADS_OBJECT_INDEX, index);
+    engine::GetIndexProperty(file, owner, tag, property, buffer, length);
+  });
+}
+
+uint32_t AdsDDDeleteIndex(AdsHandle connection, const char* table, const char* index) {
+  return engine::RunApiCall([&] {
+    engine::DictionaryFile& file = engine::FindAdministrativeConnection(connection)->File();
+    engine::DeleteIndex(file, RequireTable(file, table),
+                        RequireChild(file, table, ADS_OBJECT_INDEX, index));
   });
 }
 

@@ -154,6 +154,17 @@ void RequireFieldValue(const DictionaryFile& file, ObjectId field, const Propert
   StoreFieldText(layout, *index, text, image.data());
 }
 
+// Checks that `tag` (unless empty) names an index of the table, a unique one when asked.
+void RequireTag(const DictionaryFile& file, ObjectId table, const std::string& tag,
+                bool mustBeUnique) {
+  if (tag.empty()) return;
+  const TableIndex index = RequireTableIndex(file, table, tag);
+  if (mustBeUnique && (index.definition.options & ADS_INDEX_UNIQUE) == 0) {
+    Fail(ADS_E_INVALID_ARGUMENT, "the primary key " + tag + " of table " + ObjectName(file, table) +
+                                     " is not a unique index");
+  }
+}
+
 }  // namespace
 
 std::span<const PropertySpec> TableProperties() {
@@ -184,7 +195,8 @@ void AddTable(DictionaryFile& file, const std::string& name, const TableBinding&
   WriteProperty(file, table, TableSpec(ADS_DD_TABLE_TYPE), int64_t{binding.tableType});
   WriteProperty(file, table, TableSpec(ADS_DD_TABLE_CHAR_TYPE), int64_t{cursor->Chars()});
   RecordFields(file, table, cursor->Layout());
-  AddIndexFiles(file, table, binding.indexFiles);
+  RecordStructuralIndexes(file, table);
+  AddCheckedIndexFiles(file, table, binding.indexFiles);
   transaction.Commit();
 }
 
@@ -284,6 +296,12 @@ void SetTableProperty(DictionaryFile& file, ObjectId table, uint16_t id, const v
       return;
     case ADS_DD_TABLE_AUTO_CREATE:
       given = int64_t{std::get<int64_t>(given) != 0 ? 1 : 0};
+      break;
+    case ADS_DD_TABLE_PRIMARY_KEY:
+      RequireTag(file, table, std::get<std::string>(given), true);
+      break;
+    case ADS_DD_TABLE_DEFAULT_INDEX:
+      RequireTag(file, table, std::get<std::string>(given), false);
       break;
     default:
       break;

@@ -1,5 +1,7 @@
 #include "engine/dictionary/referential_integrity.h"
 
+#include <utility>
+
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
 #include "platform/text_case.h"
@@ -72,6 +74,22 @@ void CreateRule(DictionaryFile& file, const std::string& name, const RuleDefinit
   WriteProperty(file, id, RuleSpec(ADS_DD_RI_NO_PARENT_MESSAGE), rule.noParentMessage);
   WriteProperty(file, id, RuleSpec(ADS_DD_RI_CASCADE_MESSAGE), rule.cascadeMessage);
   transaction.Commit();
+}
+
+std::optional<std::string> RuleUsingIndex(const DictionaryFile& file, ObjectId table,
+                                          std::string_view index) {
+  for (const CatalogueEntry& rule : ListObjects(file, ADS_OBJECT_RI_RULE)) {
+    for (const auto& [tableRole, indexRole] :
+         {std::pair{ADS_DD_RI_PARENT_TABLE, ADS_DD_RI_PARENT_INDEX},
+          std::pair{ADS_DD_RI_CHILD_TABLE, ADS_DD_RI_CHILD_INDEX}}) {
+      const std::string tag = ReadText(file, rule.id, indexRole).value_or(std::string());
+      if (ReferenceTarget(file, rule.id, tableRole) == table &&
+          platform::EqualsIgnoreCase(tag, index)) {
+        return rule.name;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 void GetRuleProperty(const DictionaryFile& file, ObjectId rule, uint16_t id, void* buffer,

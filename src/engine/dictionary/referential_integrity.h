@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/dictionary/object_properties.h"
 
@@ -37,6 +39,11 @@ std::span<const PropertySpec> RuleProperties();
 // tag name, or a parent tag that is not the parent's primary key (ADS_DD_TABLE_PRIMARY_KEY);
 // ADS_E_NOT_IN_DICTIONARY for an unknown table; ADS_E_NAME_EXISTS. One transaction.
 void CreateRule(DictionaryFile& file, const std::string& name, const RuleDefinition& rule);
+
+// The name of a rule that uses the tag `index` of `table` (as its parent's or its child's
+// tag), or nothing.
+std::optional<std::string> RuleUsingIndex(const DictionaryFile& file, ObjectId table,
+                                          std::string_view index);
 
 // Reads a rule property (the tables by their current names).
 void GetRuleProperty(const DictionaryFile& file, ObjectId rule, uint16_t id, void* buffer,
