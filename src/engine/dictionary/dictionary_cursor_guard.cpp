@@ -46,8 +46,12 @@ const char* ChangeName(CursorChange change) {
 }  // namespace
 
 DictionaryCursorGuard::DictionaryCursorGuard(const DictionaryFile& file, ObjectId table,
-                                             const RecordLayout& layout, uint32_t permissions)
-    : table_(ObjectName(file, table)),
+                                             const RecordLayout& layout, uint32_t permissions,
+                                             const std::string& exemptRule)
+    : file_(file),
+      table_id_(table),
+      exempt_rule_(exemptRule),
+      table_(ObjectName(file, table)),
       layout_(layout),
       chars_(static_cast<CharType>(RecordedCharType(file, table))),
       permissions_(permissions) {
@@ -127,13 +131,18 @@ void DictionaryCursorGuard::BeforeStore(TableCursor& cursor, CursorChange change
     Fail(ADS_E_PERMISSION_DENIED,
          std::string("the user may not ") + ChangeName(change) + " table " + table_);
   }
-  if (change == CursorChange::kDelete) return;
-  for (const RequiredField& field : required_) {
-    const std::optional<size_t> index = cursor.Layout().FindField(field.field);
-    if (index && cursor.IsFieldEmpty(*index))
-      RefuseValue(field.field, field.message, "is required");
+  if (change != CursorChange::kDelete) {
+    for (const RequiredField& field : required_) {
+      const std::optional<size_t> index = cursor.Layout().FindField(field.field);
+      if (index && cursor.IsFieldEmpty(*index)) {
+        RefuseValue(field.field, field.message, "is required");
+      }
+    }
+    CheckLimits(cursor.Image());
   }
-  CheckLimits(cursor.Image());
+  TableRules rules = RulesOfTable(file_, table_id_);
+  std::erase_if(rules.asChild, [&](const LoadedRule& rule) { return rule.name == exempt_rule_; });
+  EnforceRules(file_, rules, cursor, chars_, change);
 }
 
 }  // namespace engine

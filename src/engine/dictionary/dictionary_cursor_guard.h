@@ -6,8 +6,10 @@
 // delete permission (ADS_E_PERMISSION_DENIED); a new record starts with the defaults; a record
 // is not stored while a required field is empty or a field that is not empty lies outside its
 // limits (ADS_E_FIELD_CONSTRAINT naming the column, with the field's validation message when it
-// has one). Limits compare as index keys do (expr/key_encoding.h). Rights and rules changed
-// while the table is open apply from its next open.
+// has one). Limits compare as index keys do (expr/key_encoding.h). Then the table's
+// referential-integrity rules are kept (rule_enforcement.h), as the dictionary holds them at
+// that moment. Rights, defaults and field constraints changed while the table is open apply
+// from its next open.
 //
 // Threads: used under the API lock, like its cursor.
 #pragma once
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "engine/dictionary/dictionary_catalogue.h"
+#include "engine/dictionary/rule_enforcement.h"
 #include "engine/expr/key_expression.h"
 #include "engine/storage/cursor_guard.h"
 #include "engine/storage/record_layout.h"
@@ -27,9 +30,10 @@ namespace engine {
 class DictionaryCursorGuard : public CursorGuard {
  public:
   // Reads the rules of `table`, whose file has the fields of `layout`, for a user holding
-  // `permissions` (ADS_PERMISSION_* bits).
+  // `permissions` (ADS_PERMISSION_* bits). The referential-integrity rule named `exemptRule`
+  // is left out (rule_cursors.h); the dictionary must outlive the guard.
   DictionaryCursorGuard(const DictionaryFile& file, ObjectId table, const RecordLayout& layout,
-                        uint32_t permissions);
+                        uint32_t permissions, const std::string& exemptRule = {});
 
   bool Allows(CursorChange change) const override;
   void PrepareNewRecord(const RecordLayout& layout, unsigned char* image) const override;
@@ -57,6 +61,9 @@ class DictionaryCursorGuard : public CursorGuard {
   std::optional<std::string> LimitKey(FieldLimits& limits, std::string text, bool oem) const;
   void CheckLimits(const unsigned char* image);
 
+  const DictionaryFile& file_;
+  ObjectId table_id_;
+  std::string exempt_rule_;
   std::string table_;
   RecordLayout layout_;
   CharType chars_;

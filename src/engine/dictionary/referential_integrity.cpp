@@ -4,6 +4,8 @@
 
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
+#include "engine/dictionary/dictionary_indexes.h"
+#include "engine/dictionary/rule_enforcement.h"
 #include "platform/text_case.h"
 
 namespace engine {
@@ -49,6 +51,24 @@ void RequirePrimaryKey(const DictionaryFile& file, ObjectId parent, const std::s
   }
 }
 
+// The parent's and the child's keys must be alike: the same parts, of the same types and
+// lengths.
+void RequireMatchingKeys(const DictionaryFile& file, const RuleDefinition& rule, ObjectId parent,
+                         ObjectId child) {
+  const TableIndex parentKey = RequireTableIndex(file, parent, rule.parentIndex);
+  const TableIndex childKey = RequireTableIndex(file, child, rule.childIndex);
+  bool alike = parentKey.keyLength == childKey.keyLength &&
+               parentKey.segments.size() == childKey.segments.size();
+  for (size_t i = 0; alike && i < parentKey.segments.size(); ++i) {
+    alike = parentKey.segments[i].type == childKey.segments[i].type &&
+            parentKey.segments[i].length == childKey.segments[i].length;
+  }
+  if (!alike) {
+    Fail(ADS_E_INVALID_ARGUMENT, "the keys of " + rule.parentIndex + " and " + rule.childIndex +
+                                     " differ in their parts, types or lengths");
+  }
+}
+
 }  // namespace
 
 std::span<const PropertySpec> RuleProperties() {
@@ -62,6 +82,13 @@ void CreateRule(DictionaryFile& file, const std::string& name, const RuleDefinit
   const ObjectId child = RequireObject(file, ADS_OBJECT_TABLE, rule.childTable);
   if (rule.childIndex.empty()) Fail(ADS_E_INVALID_ARGUMENT, "no child index given");
   RequirePrimaryKey(file, parent, rule.parentIndex);
+  RequireMatchingKeys(file, rule, parent, child);
+  if (FindObject(file, ADS_OBJECT_RI_RULE, name)) {
+    Fail(ADS_E_NAME_EXISTS, "a referential-integrity rule named \"" + name + "\" exists");
+  }
+  CheckExistingChildren(
+      file, {name, parent, child, rule.parentIndex, rule.childIndex, rule.updateRule,
+             rule.deleteRule, rule.failTable, rule.noParentMessage, rule.cascadeMessage});
   DictionaryTransaction transaction(file);
   const ObjectId id = AddObject(file, ADS_OBJECT_RI_RULE, name);
   AddReference(file, id, ADS_DD_RI_PARENT_TABLE, parent);

@@ -36,8 +36,11 @@ struct RuleDefinition {
 std::span<const PropertySpec> RuleProperties();
 
 // Creates the rule `name` (checked). ADS_E_INVALID_ARGUMENT for an unknown rule code, an empty
-// tag name, or a parent tag that is not the parent's primary key (ADS_DD_TABLE_PRIMARY_KEY);
-// ADS_E_NOT_IN_DICTIONARY for an unknown table; ADS_E_NAME_EXISTS. One transaction.
+// tag name, a parent tag that is not the parent's primary key (ADS_DD_TABLE_PRIMARY_KEY), or
+// keys that differ in their parts, types or lengths; ADS_E_NOT_IN_DICTIONARY for an unknown
+// table or tag; ADS_E_NAME_EXISTS. Existing child records without parent are moved to the fail
+// table when the rule names one (rule_enforcement.h), else the creation fails with
+// ADS_E_RI_VIOLATION. The rule itself is recorded in one transaction.
 void CreateRule(DictionaryFile& file, const std::string& name, const RuleDefinition& rule);
 
 // The name of a rule that uses the tag `index` of `table` (as its parent's or its child's
