@@ -1441,9 +1441,16 @@ ADS_API uint32_t AdsDDDeleteIndex(AdsHandle connection, const char* table, const
 /* Creates the referential-integrity rule name: every key of childIndex in childTable must
 ** exist in parentIndex, the primary-key tag of parentTable; updateRule and deleteRule
 ** (ADS_RI_*) say what a change of a parent key does. Existing child records without parent
-** are moved to failTable (created when missing) when it is given; without it they make the
-** creation fail with ADS_E_RI_VIOLATION. ADS_E_INVALID_ARGUMENT when parentIndex is not the
-** parent's primary key or the two keys differ in type or length. */
+** are moved to failTable (a table file named as AdsDDAddTable names files, created with the
+** child's fields when missing) when it is given; without it they make the creation fail with
+** ADS_E_RI_VIOLATION. ADS_E_INVALID_ARGUMENT when parentIndex is not the parent's primary key
+** or the two keys differ in their parts, types or lengths; ADS_E_NOT_IN_DICTIONARY for a table
+** or tag the dictionary does not record.
+** Writes through dictionary connections keep the rule: a child record whose key is not empty
+** needs a parent with that key (ADS_E_RI_VIOLATION, the record copied to failTable when there
+** is one); a parent's delete or key change is carried on to its children by the rule code,
+** through their tables' own rules in turn. The children are changed before the parent, each
+** table in its own transaction and outside the connection's transaction. */
 ADS_API uint32_t AdsDDCreateRefIntegrity(AdsHandle connection, const char* name,
                                          const char* failTable, const char* parentTable,
                                          const char* parentIndex, const char* childTable,
