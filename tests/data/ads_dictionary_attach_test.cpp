@@ -244,6 +244,8 @@ TEST_F(AttachReplay, TheFirstRunCreatesAndSecuresTheDictionary) {
 TEST_F(AttachReplay, ASecondRunRemovesRulesAndTablesAndCreatesOnlyMissingUsers) {
   RunAttach();
   dictionary_->SetIsConnected(true);
+  CreateTag("EMPLOYEE", "EMPLOYEE", "ID", ADS_INDEX_UNIQUE);
+  CreateTag("EMPMISC", "EMPLOYEE", "ID");
   const std::string key = "EMPLOYEE";
   dictionary_->SetTableProperty("EMPLOYEE", ADS_DD_TABLE_PRIMARY_KEY, key.c_str(), 9, 0, "");
   dictionary_->CreateRefIntegrity("EMPMISC_RI2", "FAIL_EMPMISC", "EMPLOYEE", "EMPLOYEE", "EMPMISC",

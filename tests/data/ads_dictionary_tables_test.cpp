@@ -79,6 +79,8 @@ class DictionaryTables : public datatest::DictionaryTest {
   void AddRuleTables() {
     AddTable("EMPLOYEE", "employee.adt");
     AddTable("EMPMISC", "empmisc.adt");
+    CreateTag("EMPLOYEE", "EMPLOYEE", "ID", ADS_INDEX_UNIQUE);
+    CreateTag("EMPMISC", "EMPLOYEE", "ID");
     const std::string key = "EMPLOYEE";
     dictionary_->SetTableProperty("EMPLOYEE", ADS_DD_TABLE_PRIMARY_KEY, key.c_str(),
                                   static_cast<uint16_t>(key.size() + 1), 0, "");
@@ -220,6 +222,37 @@ TEST_F(DictionaryTables, IndexesMadeOnADictionaryTableAreListed) {
   dictionary_->GetIndexNames("EMPLOYEE", indexes);
   EXPECT_EQ(indexes.ToVector(), (Names{"BYID", "BYNAME"}));
   EXPECT_EQ(IndexFileNames("EMPLOYEE"), Names{"names.adi"});
+}
+
+TEST_F(DictionaryTables, IndexPropertiesAreReadAndIndexesDeleted) {
+  AddTable("EMPLOYEE", "employee.adt");
+  AdsHandle cursor = 0;
+  ASSERT_EQ(
+      AdsOpenTable(dictionary_->Handle(), "EMPLOYEE", nullptr, ADS_TABLE_DEFAULT, ADS_CHARS_ANSI,
+                   ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
+      ADS_OK);
+  ASSERT_EQ(AdsCreateIndex(cursor, "", "BYID", "ID", "", 0, nullptr), ADS_OK);
+  ASSERT_EQ(AdsCreateIndex(cursor, "names.adi", "BYNAME", "NAME", "", 0, nullptr), ADS_OK);
+  AdsCloseTable(cursor);
+
+  char buffer[200];
+  uint16_t length = sizeof buffer;
+  dictionary_->GetIndexProperty("EMPLOYEE", "BYNAME", ADS_DD_INDEX_EXPRESSION, buffer, &length);
+  EXPECT_EQ(std::string(buffer, length), "NAME");
+  framework::TStringList inFile;
+  dictionary_->GetIndexFileIndexNames("EMPLOYEE", "names.adi", inFile);
+  EXPECT_EQ(inFile.ToVector(), Names{"BYNAME"});
+
+  dictionary_->DeleteIndex("EMPLOYEE", "BYID");
+  framework::TStringList indexes;
+  dictionary_->GetIndexNames("EMPLOYEE", indexes);
+  EXPECT_EQ(indexes.ToVector(), Names{"BYNAME"});
+  length = sizeof buffer;
+  EXPECT_EQ(RaisedCode([&] {
+              dictionary_->GetIndexProperty("EMPLOYEE", "BYID", ADS_DD_INDEX_EXPRESSION, buffer,
+                                            &length);
+            }),
+            static_cast<uint32_t>(ADS_E_NOT_IN_DICTIONARY));
 }
 
 TEST_F(DictionaryTables, RulesAreCreatedReadAndRemoved) {

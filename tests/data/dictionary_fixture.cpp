@@ -44,6 +44,18 @@ void DictionaryTest::AddTable(const std::string& name, const std::string& fileNa
   dictionary_->AddTable(name, fileName, "", "", data::ttAdsADT, data::ANSI);
 }
 
+void DictionaryTest::CreateTag(const std::string& table, const std::string& tag,
+                               const std::string& expression, uint32_t options) {
+  AdsHandle cursor = 0;
+  ASSERT_EQ(
+      AdsOpenTable(dictionary_->Handle(), table.c_str(), nullptr, ADS_TABLE_DEFAULT, ADS_CHARS_ANSI,
+                   ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
+      ADS_OK);
+  EXPECT_EQ(AdsCreateIndex(cursor, "", tag.c_str(), expression.c_str(), "", options, nullptr),
+            ADS_OK);
+  AdsCloseTable(cursor);
+}
+
 std::string DictionaryTest::HandleText() const {
   return std::to_string(dictionary_->Handle());
 }

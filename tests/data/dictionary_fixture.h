@@ -31,6 +31,10 @@ class DictionaryTest : public testing::Test {
   void CreateTableFile(const std::string& name,
                        const std::string& fields = "ID,Integer;NAME,Character,20",
                        uint16_t tableType = ADS_TABLE_ADT, uint16_t charType = ADS_CHARS_ANSI);
+  // Creates the index tag `tag` over `expression` in the structural index of the dictionary
+  // table `table` (rules and primary keys name such tags).
+  void CreateTag(const std::string& table, const std::string& tag, const std::string& expression,
+                 uint32_t options = 0);
   // Creates the table file `fileName` and adds it to the dictionary as `name` (ADT, ANSI).
   void AddTable(const std::string& name, const std::string& fileName);
 
