@@ -120,6 +120,71 @@ TEST_F(SqlDdl, AlterKeepsRecordsNumbersDeletedRecordsAndBlobs) {
             (Rows{{"4", "4", "2.5"}}));
 }
 
+TEST_F(SqlDdl, AlterKeepsTheIndexesOfTheColumnsThatStay) {
+  Create("T", "ID,Integer;NAME,Character,10;GONE,Integer");
+  AdsHandle table = Open("T");
+  AppendRecord(table, {{"ID", "2"}, {"NAME", "b"}, {"GONE", "7"}});
+  AppendRecord(table, {{"ID", "1"}, {"NAME", "a"}, {"GONE", "8"}});
+  AdsCloseTable(table);
+  ASSERT_EQ(Execute(connection_,
+                    "CREATE UNIQUE INDEX BYID ON T (ID); CREATE INDEX BYGONE ON T (GONE); "
+                    "CREATE INDEX BOTH ON T (NAME, GONE); CREATE INDEX BYNAME ON T (NAME DESC)"),
+            ADS_OK)
+      << LastError().text;
+  ASSERT_EQ(Execute(connection_, "ALTER TABLE T DROP GONE"), ADS_OK) << LastError().text;
+  table = Open("T");
+  uint32_t count = 0;
+  ASSERT_EQ(AdsGetNumIndexes(table, &count), ADS_OK);
+  EXPECT_EQ(count, 2u);
+  AdsHandle index = 0;
+  EXPECT_EQ(AdsGetIndexHandle(table, "BYGONE", &index), ADS_E_INDEX_NOT_FOUND);
+  EXPECT_EQ(AdsGetIndexHandle(table, "BOTH", &index), ADS_E_INDEX_NOT_FOUND);
+  ASSERT_EQ(AdsGetIndexHandle(table, "BYID", &index), ADS_OK) << LastError().text;
+  uint16_t unique = 0;
+  ASSERT_EQ(AdsIsIndexUnique(index, &unique), ADS_OK);
+  EXPECT_EQ(unique, 1);
+  EXPECT_EQ(enginetest::ScanForward(index), (std::vector<uint32_t>{2, 1}));
+  ASSERT_EQ(AdsGetIndexHandle(table, "BYNAME", &index), ADS_OK);
+  EXPECT_EQ(enginetest::ScanForward(index), (std::vector<uint32_t>{1, 2}));
+  AdsCloseTable(table);
+  EXPECT_EQ(Execute(connection_, "INSERT INTO T (ID, NAME) VALUES (1, 'dup')"),
+            ADS_E_DUPLICATE_KEY);
+}
+
+TEST_F(SqlDdl, DropIndexRemovesATagOfTheTable) {
+  Create("T", "ID,Integer;NAME,Character,10");
+  ASSERT_EQ(Execute(connection_, "CREATE INDEX BYID ON T (ID); CREATE INDEX BYNAME ON T (NAME)"),
+            ADS_OK)
+      << LastError().text;
+  const AdsHandle open = Open("T");
+  EXPECT_EQ(Execute(connection_, "DROP INDEX T.BYID"), ADS_E_TABLE_IN_USE);
+  AdsCloseTable(open);
+  ASSERT_EQ(Execute(connection_, "DROP INDEX T.BYID"), ADS_OK) << LastError().text;
+  ASSERT_EQ(Execute(connection_, "DROP INDEX byname ON T"), ADS_OK) << LastError().text;
+  EXPECT_EQ(Execute(connection_, "DROP INDEX T.BYID"), ADS_E_INDEX_NOT_FOUND);
+  const AdsHandle table = Open("T");
+  uint32_t count = 9;
+  ASSERT_EQ(AdsGetNumIndexes(table, &count), ADS_OK);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(SqlDdl, CreateIndexRefusals) {
+  Create("T", "ID,Integer;NAME,Character,10;NOTES,Memo");
+  const struct {
+    const char* sql;
+    uint32_t code;
+  } cases[] = {
+      {"CREATE INDEX I ON T (NOSUCH)", ADS_E_FIELD_NOT_FOUND},
+      {"CREATE INDEX I ON T (NOTES)", ADS_E_EXPRESSION_TYPE},
+      {"CREATE INDEX I ON T (ID ASC, NAME DESC)", ADS_E_SQL},
+      {"CREATE INDEX I ON NOSUCH (ID)", ADS_E_SQL},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Execute(connection_, c.sql), c.code) << c.sql;
+  ASSERT_EQ(Execute(connection_, "CREATE INDEX I ON T (ID)"), ADS_OK);
+  EXPECT_EQ(Execute(connection_, "CREATE INDEX i ON T (NAME)"), ADS_E_NAME_EXISTS);
+}
+
 TEST_F(SqlDdl, AlterRefusals) {
   Create("T", "A,Integer;B,Character,5");
   const AdsHandle open = Open("T");

@@ -160,6 +160,38 @@ TEST_F(SqlQueries, StaticCursorKeepsTheRowsItWasGiven) {
   EXPECT_EQ(sqltest::ReadRows(handle), (Rows{{"A"}, {"B"}, {"C"}}));
 }
 
+TEST_F(SqlQueries, EachRunOfAPreparedQueryGivesItsOwnRows) {
+  Statement statement(connection_);
+  ASSERT_EQ(AdsPrepareSQL(statement.handle(), "SELECT CODE FROM CODE WHERE COUNT >= ?"), ADS_OK);
+  const auto run = [&](double least) {
+    EXPECT_EQ(AdsSetDouble(statement.handle(), ADS_FIELD(1), least), ADS_OK);
+    AdsHandle handle = 0;
+    EXPECT_EQ(AdsExecuteSQL(statement.handle(), &handle), ADS_OK) << LastError().text;
+    return handle;
+  };
+  const AdsHandle first = run(1);
+  const AdsHandle second = run(3);
+  EXPECT_EQ(sqltest::ReadRows(first), (Rows{{"A"}, {"B"}, {"C"}}));
+  EXPECT_EQ(sqltest::ReadRows(second), (Rows{{"C"}}));
+  ASSERT_EQ(AdsCloseTable(first), ADS_OK);
+  ASSERT_EQ(AdsCloseTable(second), ADS_OK);
+  // A cursor given a filter is not taken again for the next rows.
+  const AdsHandle third = run(2);
+  ASSERT_EQ(AdsSetAOF(third, "CODE = 'C'", ADS_AOF_DYNAMIC), ADS_OK) << LastError().text;
+  EXPECT_EQ(sqltest::ReadRows(third), (Rows{{"C"}}));
+  ASSERT_EQ(AdsCloseTable(third), ADS_OK);
+  const AdsHandle fourth = run(1);
+  EXPECT_EQ(sqltest::ReadRows(fourth), (Rows{{"A"}, {"B"}, {"C"}}));
+  uint16_t eof = 0;
+  ASSERT_EQ(AdsGotoTop(fourth), ADS_OK);
+  ASSERT_EQ(AdsAtEOF(fourth, &eof), ADS_OK);
+  EXPECT_EQ(eof, 0);
+  ASSERT_EQ(AdsCloseTable(fourth), ADS_OK);
+  const AdsHandle fifth = run(9);
+  EXPECT_EQ(sqltest::ReadRows(fifth), (Rows{}));
+  ASSERT_EQ(AdsCloseTable(fifth), ADS_OK);
+}
+
 TEST_F(SqlQueries, LiveCursorOfSelectAllChangesTheTable) {
   Statement statement(connection_);
   ASSERT_EQ(AdsStmtSetTableReadOnly(statement.handle(), ADS_CURSOR_LIVE), ADS_OK);
@@ -312,6 +344,61 @@ TEST_F(SqlQueries, ARecordLockedByAnotherCursorRefusesTheChange) {
   EXPECT_EQ(Query(connection_, "SELECT COUNT FROM CODE WHERE CODE = 'B'"), (Rows{{"2"}}));
   ASSERT_EQ(AdsUnlockRecord(table, 2), ADS_OK);
   EXPECT_EQ(sqltest::Execute(connection_, "UPDATE CODE SET COUNT = 9 WHERE CODE = 'B'"), ADS_OK);
+}
+
+// The same rows in two tables, one with single-field indexes, one without: every condition
+// gives the same rows through the indexes as by reading every record.
+TEST_F(SqlQueries, IndexedConditionsGiveTheSameRowsAsAScan) {
+  for (const char* name : {"PLAIN", "INDEXED"}) {
+    Create(name, "ID,Integer;NAME,Character,12;DAY,Date;RATE,Double;CI,CIString,6");
+    AdsHandle table = Open(name);
+    for (int i = 1; i <= 60; ++i) {
+      AppendRecord(table, {{"ID", std::to_string(i % 20)},
+                           {"NAME", "Name " + std::to_string(i)},
+                           {"DAY", "202401" + std::string(i % 28 < 9 ? "0" : "") +
+                                       std::to_string(i % 28 + 1)},
+                           {"RATE", std::to_string(i * 0.5)},
+                           {"CI", i % 2 == 0 ? "Even" : "odd"}});
+    }
+    ASSERT_EQ(AdsGotoRecord(table, 7), ADS_OK);
+    ASSERT_EQ(AdsDeleteRecord(table), ADS_OK);
+    AdsCloseTable(table);
+  }
+  ASSERT_EQ(sqltest::Execute(connection_,
+                             "CREATE INDEX I1 ON INDEXED (ID); CREATE INDEX I2 ON INDEXED (NAME); "
+                             "CREATE INDEX I3 ON INDEXED (DAY); CREATE INDEX I4 ON INDEXED (RATE); "
+                             "CREATE INDEX I5 ON INDEXED (CI)"),
+            ADS_OK)
+      << LastError().text;
+  const char* conditions[] = {
+      "ID = 7",
+      "ID = '7'",
+      "ID = 7.5",
+      "ID = 'seven'",
+      "ID > 15",
+      "ID >= 15 AND ID < 17",
+      "ID BETWEEN 3 AND 4",
+      "ID < 2",
+      "NAME = 'Name 1'",
+      "NAME = 'Name 1 '",
+      "NAME > 'Name 5'",
+      "NAME <= 'Name 2'",
+      "DAY = '2024-01-05'",
+      "DAY > '2024-01-20' AND DAY < '2024-01-25'",
+      "RATE = 3.5",
+      "RATE >= 29",
+      "CI = 'EVEN'",
+      "CI > 'M'",
+      "ID = NULL",
+      "ID = 7 AND NAME = 'Name 7'",
+  };
+  for (const char* condition : conditions) {
+    const std::string rest = std::string(" WHERE ") + condition + " ORDER BY ROWID";
+    EXPECT_EQ(Query(connection_, "SELECT ROWID, * FROM INDEXED" + rest),
+              Query(connection_, "SELECT ROWID, * FROM PLAIN" + rest))
+        << condition;
+  }
+  EXPECT_EQ(Query(connection_, "SELECT COUNT(*) FROM INDEXED WHERE ID = 7"), (Rows{{"2"}}));
 }
 
 TEST_F(SqlQueries, AValueThatDoesNotFitKeepsItsColumnError) {

@@ -14,8 +14,14 @@ void WriteFieldProperty(DictionaryFile& file, ObjectId field, uint16_t id, int64
 
 }  // namespace
 
-void RecordTableFields(DictionaryFile& file, ObjectId table, const RecordLayout& layout) {
+void RecordTableFields(DictionaryFile& file, ObjectId table, const RecordLayout& layout,
+                       const std::vector<std::string>& droppedIndexes) {
   DictionaryTransaction transaction(file);
+  for (const std::string& name : droppedIndexes) {
+    if (const std::optional<ObjectId> index = FindObject(file, ADS_OBJECT_INDEX, name, table)) {
+      RemoveObject(file, *index);
+    }
+  }
   for (const CatalogueEntry& field : ListObjects(file, ADS_OBJECT_FIELD, table)) {
     if (!layout.FindField(field.name)) RemoveObject(file, field.id);
   }

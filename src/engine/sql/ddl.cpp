@@ -13,15 +13,19 @@
 #include "engine/dictionary/dictionary_table_access.h"
 #include "engine/dictionary/dictionary_tables.h"
 #include "engine/dictionary/table_field_changes.h"
+#include "engine/index/index_file.h"
+#include "engine/index/index_stamps.h"
 #include "engine/sql/engine_calls.h"
 #include "engine/sql/sql_errors.h"
 #include "engine/sql/structure_generations.h"
 #include "engine/sql/table_rebuild.h"
 #include "engine/sql/transaction.h"
 #include "engine/storage/lock_manager.h"
+#include "engine/storage/sqlite_transaction.h"
 #include "engine/storage/table_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_case.h"
 
 namespace engine {
 
@@ -113,10 +117,11 @@ void RunAlterTable(const StatementContext& context, const AlterTableStatement& s
   if (table.dictionary != nullptr) password = TablePassword(table.dictionary->File());
   const RecordLayout layout =
       AlteredLayout(TableFile::Open(table.path, true, false)->Layout(), statement.actions);
-  RebuildTableFile(table.path, statement.table, layout, password);
+  const std::vector<std::string> droppedTags =
+      RebuildTableFile(table.path, statement.table, layout, password);
   NoteStructureChange(table.path);
   if (table.dictionary != nullptr) {
-    RecordTableFields(table.dictionary->File(), *table.entry, layout);
+    RecordTableFields(table.dictionary->File(), *table.entry, layout, droppedTags);
   }
 }
 
@@ -155,7 +160,7 @@ class OpenedTable {
   AdsHandle handle_ = 0;
 };
 
-std::string KeyExpression(const CreateIndexStatement& statement) {
+std::string IndexKeyText(const CreateIndexStatement& statement) {
   std::string expression;
   for (const IndexColumn& column : statement.columns) {
     if (!expression.empty()) expression += ";";
@@ -177,27 +182,49 @@ uint32_t IndexOptions(const CreateIndexStatement& statement) {
   return options;
 }
 
+// Removes the tag `tag` of the table's structural index while the table is held exclusively.
+void DropStructuralTag(const std::string& path, const std::string& tableName,
+                       const std::string& tag) {
+  const TableLocks exclusiveUse(path, tableName, false, true);
+  const std::unique_ptr<TableFile> file = TableFile::Open(path, false, false);
+  IndexFile structural(*file);
+  for (const StoredTag& stored : structural.ReadTags()) {
+    if (!platform::EqualsIgnoreCase(stored.definition.name, tag)) continue;
+    WriteTransaction transaction(*file);
+    structural.RemoveTag(stored.number);
+    BumpIndexGeneration(*file);
+    transaction.Commit();
+    return;
+  }
+  Fail(ADS_E_INDEX_NOT_FOUND, "table " + tableName + " has no index " + tag);
+}
+
 }  // namespace
 
 void RunCreateIndex(const StatementContext& context, const CreateIndexStatement& statement) {
   const DefinedTable table = ExistingTable(context, statement.table);
   RequireNoTransaction(context, table.path);
-  const OpenedTable opened(context, table.entry ? statement.table : table.path);
-  CheckEngineCall(AdsCreateIndex(opened.Handle(), nullptr, statement.index.c_str(),
-                                 KeyExpression(statement).c_str(), nullptr, IndexOptions(statement),
-                                 nullptr));
+  {
+    const OpenedTable opened(context, table.entry ? statement.table : table.path);
+    CheckEngineCall(AdsCreateIndex(opened.Handle(), nullptr, statement.index.c_str(),
+                                   IndexKeyText(statement).c_str(), nullptr,
+                                   IndexOptions(statement), nullptr));
+  }
+  context.session.ReloadIndexes(table.path);
 }
 
 void RunDropIndex(const StatementContext& context, const DropIndexStatement& statement) {
   const DefinedTable table = ExistingTable(context, statement.table);
   RequireNoTransaction(context, table.path);
-  context.session.ForgetFile(table.path);
+  // The session's own idle cursors must not keep the table open.
+  context.session.ReleaseIdleCursors();
   if (table.dictionary != nullptr) {
     CheckEngineCall(
         AdsDDDeleteIndex(context.connection, statement.table.c_str(), statement.index.c_str()));
-    return;
+  } else {
+    DropStructuralTag(table.path, statement.table, statement.index);
   }
-  FailSql(kSqlNotAllowed, "DROP INDEX is not available for free tables yet");
+  context.session.ReloadIndexes(table.path);
 }
 
 }  // namespace engine

@@ -17,8 +17,9 @@
 //
 // CREATE INDEX makes a tag of the table's structural index whose key is the columns in order
 // (a key of several segments); all columns descending make a descending tag, a mix of
-// directions is refused. DROP INDEX removes a tag (on a dictionary connection as
-// AdsDDDeleteIndex does).
+// directions is refused. DROP INDEX removes a tag of the table's structural index while nobody
+// has the table open (on a dictionary connection as AdsDDDeleteIndex does, which also knows
+// the dictionary's index files).
 //
 // Table definitions count a structure change of the file (structure_generations.h), so statements
 // prepared over the old structure must be prepared again. Threads: used under the API lock.

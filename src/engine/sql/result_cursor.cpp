@@ -2,26 +2,93 @@
 
 #include <vector>
 
+#include "engine/index/cursor_filter.h"
+#include "engine/index/cursor_indexes.h"
 #include "engine/sql/sql_field_values.h"
 #include "engine/sql/temporary_files.h"
-#include "engine/storage/blob_store.h"
-#include "engine/storage/record_store.h"
+#include "engine/storage/engine_settings.h"
 #include "engine/storage/sqlite_statement.h"
 #include "engine/storage/sqlite_transaction.h"
-#include "engine/storage/table_file.h"
 
 namespace engine {
 
 namespace {
 
-// Writes the rows as records 1..n, in one transaction. The file is the engine's own and lives
-// only as long as the cursor, so it is written without waiting for the disk.
-void WriteRows(const std::string& path, const ResultSet& result, const RecordLayout& layout) {
-  std::unique_ptr<TableFile> file = TableFile::Open(path, false, true);
-  ExecuteSql(file->Db(), "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", path);
-  RecordStore records(*file);
-  BlobStore blobs(*file);
-  WriteTransaction transaction(*file);
+bool SameFields(const RecordLayout& a, const RecordLayout& b) {
+  if (a.FieldCount() != b.FieldCount()) return false;
+  for (size_t i = 0; i < a.FieldCount(); ++i) {
+    const FieldDescriptor& x = a.Field(i);
+    const FieldDescriptor& y = b.Field(i);
+    if (x.name != y.name || x.type != y.type || x.length != y.length || x.decimals != y.decimals) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The connection the rows are written through, with its statements.
+struct ResultFile::Writer {
+  explicit Writer(const std::string& path)
+      : file(TableFile::Open(path, false, true)), records(*file), blobs(*file) {
+    ExecuteSql(file->Db(), "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", path);
+  }
+
+  std::shared_ptr<TableFile> file;
+  RecordStore records;
+  BlobStore blobs;
+};
+
+// Hands the cursor the writer's connection; the file takes part in no transaction.
+class ResultFile::SharedConnection : public ConnectionFiles {
+ public:
+  explicit SharedConnection(std::shared_ptr<TableFile> file) : file_(std::move(file)) {}
+
+  std::shared_ptr<TableFile> OpenFile(const std::string&, bool) override { return file_; }
+  bool JoinWrite(TableFile&) override { return false; }
+  bool HoldsTransactionLock(const TableFile&, int64_t) const override { return false; }
+  void Attach(TableCursor&) override {}
+  void Detach(TableCursor&) override {}
+
+ private:
+  std::shared_ptr<TableFile> file_;
+};
+
+ResultFile::ResultFile(const ResultSet& result) : path_(NewTemporaryPath(".adt")) {
+  TableFile::Create(path_, ResultLayout(result), kAnsiChars);
+  try {
+    writer_ = std::make_unique<Writer>(path_);
+    shared_ = std::make_shared<SharedConnection>(writer_->file);
+    WriteRows(result);
+  } catch (...) {
+    shared_.reset();
+    writer_.reset();
+    RemoveTemporaryFile(path_);
+    throw;
+  }
+}
+
+ResultFile::~ResultFile() {
+  shared_.reset();
+  writer_.reset();
+  RemoveTemporaryFile(path_);
+}
+
+CursorOptions ResultFile::ReaderOptions() const {
+  CursorOptions options;
+  options.alias = "RESULT";
+  options.exclusive = true;
+  options.readOnly = true;
+  options.files = shared_;
+  return options;
+}
+
+void ResultFile::WriteRows(const ResultSet& result) {
+  const RecordLayout& layout = writer_->file->Layout();
+  WriteTransaction transaction(*writer_->file);
+  // Empties the file's records and blob values (the tables of table_file.h).
+  ExecuteSql(writer_->file->Db(), "DELETE FROM records; DELETE FROM blobs", path_);
   std::vector<unsigned char> image;
   std::string blob;
   int64_t recno = 0;
@@ -31,41 +98,28 @@ void WriteRows(const std::string& path, const ResultSet& result, const RecordLay
     for (size_t i = 0; i < row.size(); ++i) {
       blob.clear();
       StoreSqlValue(layout, i, row[i], image.data(), blob);
-      if (!blob.empty()) blobs.Write(recno, static_cast<int64_t>(i + 1), blob);
+      if (!blob.empty()) writer_->blobs.Write(recno, static_cast<int64_t>(i + 1), blob);
     }
-    records.Insert(recno,
-                   std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    writer_->records.Insert(
+        recno, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
   }
   transaction.Commit();
-}
-
-CursorOptions StaticOptions() {
-  CursorOptions options;
-  options.alias = "RESULT";
-  options.exclusive = true;
-  options.readOnly = true;
-  return options;
-}
-
-}  // namespace
-
-ResultFile::ResultFile(const ResultSet& result) : path_(NewTemporaryPath(".adt")) {
-  const RecordLayout layout = ResultLayout(result);
-  TableFile::Create(path_, layout, kAnsiChars);
-  try {
-    WriteRows(path_, result, layout);
-  } catch (...) {
-    RemoveTemporaryFile(path_);
-    throw;
-  }
-}
-
-ResultFile::~ResultFile() {
-  RemoveTemporaryFile(path_);
+  // Cursors drop records they read ahead before this write.
+  NoteWrite();
 }
 
 StaticCursor::StaticCursor(const ResultSet& result)
-    : ResultFile(result), TableCursor(ResultPath(), "the statement's result", StaticOptions()) {}
+    : ResultFile(result), TableCursor(ResultPath(), "the statement's result", ReaderOptions()) {}
+
+bool StaticCursor::CanTake(const ResultSet& result) {
+  return !Filters().IsActive() && Indexes().Orders().empty() &&
+         SameFields(Layout(), ResultLayout(result));
+}
+
+void StaticCursor::TakeRows(const ResultSet& result) {
+  WriteRows(result);
+  GotoBof();
+}
 
 bool IsStaticCursor(const TableCursor& cursor) {
   return dynamic_cast<const StaticCursor*>(&cursor) != nullptr;

@@ -290,6 +290,12 @@ void SqlSession::ReleaseIdleCursors() {
     source->ReleaseIdle();
 }
 
+void SqlSession::ReloadIndexes(const std::string& path) {
+  for (const auto& [id, source] : sources_) {
+    if (source->Path() == path) source->ReloadIndexes();
+  }
+}
+
 void SqlSession::ForgetFile(const std::string& path) {
   for (auto entry = sources_.begin(); entry != sources_.end();) {
     const std::shared_ptr<TableSource> source = entry->second;

@@ -91,6 +91,9 @@ class SqlSession : public ConnectionExtension {
 
   // Closes the idle cursors of every table (see table_source.h).
   void ReleaseIdleCursors();
+  // Reads again the indexes of the tables declared for the file `path` (after an index of it
+  // was made or dropped), so that statements prepared from now on use them.
+  void ReloadIndexes(const std::string& path);
   // Drops the tables declared for the file `path`, closing their cursors, so that the next
   // statement declares them afresh (after the file's structure changed or before it changes).
   void ForgetFile(const std::string& path);

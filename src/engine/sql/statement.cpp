@@ -220,7 +220,17 @@ std::shared_ptr<TableCursor> SqlStatement::RunQuery(Part& part) {
     if (session.LastAutoIncrement() != 0) last_autoinc_ = session.LastAutoIncrement();
   }
   if (!rows) return nullptr;
-  return std::make_shared<StaticCursor>(*rows);
+  return StaticCursorFor(*rows);
+}
+
+std::shared_ptr<TableCursor> SqlStatement::StaticCursorFor(const ResultSet& rows) {
+  // Only the statement holds the last cursor once the caller closed its handle.
+  if (last_static_ != nullptr && last_static_.use_count() == 1 && last_static_->CanTake(rows)) {
+    last_static_->TakeRows(rows);
+    return last_static_;
+  }
+  last_static_ = std::make_shared<StaticCursor>(rows);
+  return last_static_;
 }
 
 std::optional<ResultSet> SqlStatement::StepQuery(Part& part) {
@@ -267,10 +277,11 @@ std::shared_ptr<TableCursor> SqlStatement::RunEngineStatement(const Part& part) 
   const StatementContext context{connection_, SqlSession::Of(connection_), options_.Tables(),
                                  parameters_, part.firstParameter};
   struct Visitor {
+    SqlStatement& statement;
     const StatementContext& context;
     std::shared_ptr<TableCursor> operator()(const ExecuteProcedure& call) const {
       std::optional<ResultSet> rows = RunSystemProcedure(context, call);
-      return rows ? std::make_shared<StaticCursor>(*rows) : nullptr;
+      return rows ? statement.StaticCursorFor(*rows) : nullptr;
     }
     std::shared_ptr<TableCursor> operator()(const CreateTableStatement& statement) const {
       RunCreateTable(context, statement);
@@ -297,7 +308,7 @@ std::shared_ptr<TableCursor> SqlStatement::RunEngineStatement(const Part& part) 
       return nullptr;
     }
   };
-  return std::visit(Visitor{context}, *part.engine);
+  return std::visit(Visitor{*this, context}, *part.engine);
 }
 
 SqlStatement& FindStatement(AdsHandle handle) {

@@ -30,6 +30,7 @@
 #include "client_engine.h"
 #include "engine/api/handle_table.h"
 #include "engine/sql/engine_statement.h"
+#include "engine/sql/result_cursor.h"
 #include "engine/sql/result_set.h"
 #include "engine/sql/sql_lexer.h"
 #include "engine/sql/sql_session.h"
@@ -92,6 +93,7 @@ class SqlStatement : public HandleObject {
   std::optional<ResultSet> StepQuery(Part& part);
   std::shared_ptr<TableCursor> RunEngineStatement(const Part& part);
   std::shared_ptr<TableCursor> LiveCursorFor(const Part& part);
+  std::shared_ptr<TableCursor> StaticCursorFor(const ResultSet& rows);
   void Retire();
 
   AdsHandle connection_;
@@ -103,6 +105,9 @@ class SqlStatement : public HandleObject {
   int runs_since_prepare_ = 0;
   std::optional<int64_t> rows_changed_;
   int64_t last_autoinc_ = 0;
+  // The last static cursor a run gave, taken again for the next result once its handle is
+  // closed (result_cursor.h).
+  std::shared_ptr<StaticCursor> last_static_;
 };
 
 // The statement of a live statement handle; ADS_E_INVALID_STATEMENT otherwise.

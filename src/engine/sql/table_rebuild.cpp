@@ -10,6 +10,9 @@
 
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
+#include "engine/index/cursor_indexes.h"
+#include "engine/index/index_file.h"
+#include "engine/index/index_stamps.h"
 #include "engine/sql/sql_errors.h"
 #include "engine/storage/blob_store.h"
 #include "engine/storage/lock_manager.h"
@@ -17,8 +20,10 @@
 #include "engine/storage/record_store.h"
 #include "engine/storage/sqlite_transaction.h"
 #include "engine/storage/table_cipher.h"
+#include "engine/storage/table_cursor.h"
 #include "engine/storage/table_encryption.h"
 #include "engine/storage/table_file.h"
+#include "platform/paths.h"
 #include "platform/text_case.h"
 
 namespace engine {
@@ -99,6 +104,7 @@ class Copier {
     for (const char* counter : {"last_autoinc", "row_version"}) {
       fresh_.SetIntProperty(counter, old_.IntProperty(counter).value_or(0));
     }
+    CarryIndexStamps();
     std::optional<int64_t> after;
     for (;;) {
       old_records_.ReadBatch(after, Direction::kForward, true, kCopyBatch, batch_);
@@ -111,6 +117,16 @@ class Copier {
   }
 
  private:
+  // The table keeps the identity its extra index files know it by (index/index_stamps.h); a
+  // new data version makes those files stale, so they are rebuilt over the new fields when
+  // they are opened next.
+  void CarryIndexStamps() {
+    if (!HasExtraIndexes(old_)) return;
+    fresh_.SetBytesProperty("index_identity", TableIdentity(old_));
+    fresh_.SetIntProperty("extra_indexes", 1);
+    fresh_.SetIntProperty("data_version", ReadDataVersion(old_) + 1);
+  }
+
   void CopyRecord(const StoredRecord& record) {
     const RecordLayout& oldLayout = old_.Layout();
     const RecordLayout& newLayout = fresh_.Layout();
@@ -164,16 +180,53 @@ std::unique_ptr<TableCipher> CipherOf(TableFile& file, const std::optional<std::
   return cipher;
 }
 
-void BuildFile(const std::string& temporary, TableFile& old, const RecordLayout& layout,
-               const TableCipher* cipher, const std::optional<std::string>& password,
-               const std::string& tableName) {
+// Whether an engine error says that an expression no longer compiles over the table's fields.
+bool IsExpressionFailure(const EngineError& error) {
+  return error.Code() == ADS_E_FIELD_NOT_FOUND || error.Code() == ADS_E_EXPRESSION_SYNTAX ||
+         error.Code() == ADS_E_EXPRESSION_TYPE;
+}
+
+// Makes the old file's structural tags in the new file and builds their keys; a tag whose key
+// or condition names a field that is gone is left out. Returns the names left out.
+std::vector<std::string> CarryStructuralTags(TableFile& old, const std::string& temporary,
+                                             const std::string& path,
+                                             const std::string& tableName) {
+  std::vector<std::string> dropped;
+  const std::vector<StoredTag> tags = IndexFile(old).ReadTags();
+  if (tags.empty()) return dropped;
+  CursorOptions options;
+  // Expressions may name the table (ALIAS->FIELD) by its own name, not the temporary one.
+  options.alias = platform::ChangeExtension(platform::FileNamePart(path), "");
+  options.exclusive = true;
+  TableCursor cursor(temporary, tableName, options);
+  for (const StoredTag& tag : tags) {
+    try {
+      cursor.Indexes().CreateTag("", tag.definition);
+    } catch (const EngineError& error) {
+      if (!IsExpressionFailure(error)) throw;
+      dropped.push_back(tag.definition.name);
+    }
+  }
+  return dropped;
+}
+
+std::vector<std::string> BuildFile(const std::string& temporary, const std::string& path,
+                                   TableFile& old, const RecordLayout& layout,
+                                   const TableCipher* cipher,
+                                   const std::optional<std::string>& password,
+                                   const std::string& tableName) {
   TableFile::Create(temporary, layout, old.StoredCharType());
-  std::unique_ptr<TableFile> fresh = TableFile::Open(temporary, false, true);
-  Copier(old, *fresh, cipher, tableName).Run();
+  {
+    std::unique_ptr<TableFile> fresh = TableFile::Open(temporary, false, true);
+    Copier(old, *fresh, cipher, tableName).Run();
+  }
+  std::vector<std::string> dropped = CarryStructuralTags(old, temporary, path, tableName);
   if (cipher != nullptr) {
+    std::unique_ptr<TableFile> fresh = TableFile::Open(temporary, false, true);
     const std::string salt = TableCipher::NewSalt();
     EncryptTableFile(*fresh, TableCipher(*password, salt), salt);
   }
+  return dropped;
 }
 
 }  // namespace
@@ -197,14 +250,16 @@ RecordLayout AlteredLayout(const RecordLayout& old, const std::vector<AlterTable
   return RecordLayout(old.Type(), std::move(fields));
 }
 
-void RebuildTableFile(const std::string& path, const std::string& tableName,
-                      const RecordLayout& layout, const std::optional<std::string>& password) {
+std::vector<std::string> RebuildTableFile(const std::string& path, const std::string& tableName,
+                                          const RecordLayout& layout,
+                                          const std::optional<std::string>& password) {
   const TableLocks exclusiveUse(path, tableName, false, true);
   std::unique_ptr<TableFile> old = TableFile::Open(path, false, false);
   const std::unique_ptr<TableCipher> cipher = CipherOf(*old, password, tableName);
   const std::string temporary = RebuildName(path);
+  std::vector<std::string> dropped;
   try {
-    BuildFile(temporary, *old, layout, cipher.get(), password, tableName);
+    dropped = BuildFile(temporary, path, *old, layout, cipher.get(), password, tableName);
     old.reset();
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
       Fail(ADS_E_FILE_OPERATION, "cannot replace " + path + " (" + std::strerror(errno) + ")");
@@ -213,6 +268,7 @@ void RebuildTableFile(const std::string& path, const std::string& tableName,
     RemoveRebuildFiles(temporary);
     throw;
   }
+  return dropped;
 }
 
 }  // namespace engine

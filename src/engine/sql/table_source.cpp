@@ -4,6 +4,8 @@
 #include "engine/api/api_arguments.h"
 #include "engine/core/engine_error.h"
 #include "engine/dictionary/dictionary_table_access.h"
+#include "engine/index/cursor_indexes.h"
+#include "engine/index/index_order.h"
 #include "engine/sql/structure_generations.h"
 
 namespace engine {
@@ -22,6 +24,28 @@ std::unique_ptr<TableCursor> OpenCursor(const std::string& name, const std::stri
   if (access) AttachDictionaryTable(*cursor, *access);
   cursor->SetReadAhead(kScanReadAhead);
   return cursor;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return text;
+}
+
+// For each field, the first tag whose key is that field alone and that orders every record
+// ascending.
+std::vector<std::optional<std::string>> ColumnIndexes(TableCursor& cursor) {
+  const RecordLayout& layout = cursor.Layout();
+  std::vector<std::optional<std::string>> indexes(layout.FieldCount());
+  for (const std::shared_ptr<IndexOrder>& order : cursor.Indexes().Orders()) {
+    const IndexTag& tag = order->Tag();
+    if (tag.HasCondition() || tag.IsDescending() || order->KeepsFirstOfEachKey()) continue;
+    const std::optional<size_t> field = layout.FindField(Trimmed(tag.Definition().expression));
+    if (field && !indexes[*field]) indexes[*field] = tag.Name();
+  }
+  return indexes;
 }
 
 bool SameFields(const RecordLayout& a, const RecordLayout& b) {
@@ -49,8 +73,20 @@ TableSource::TableSource(std::string name, std::string path, AdsHandle dictionar
       dictionary_(dictionary),
       options_(std::move(options)),
       generation_(StructureGeneration(path_)),
-      layout_(first->Layout()) {
+      layout_(first->Layout()),
+      column_indexes_(ColumnIndexes(*first)) {
   idle_.push_back(std::move(first));
+}
+
+const std::string* TableSource::IndexOf(size_t column) const {
+  if (column >= column_indexes_.size() || !column_indexes_[column]) return nullptr;
+  return &*column_indexes_[column];
+}
+
+void TableSource::ReloadIndexes() {
+  std::unique_ptr<TableCursor> cursor = Acquire();
+  column_indexes_ = ColumnIndexes(*cursor);
+  Release(std::move(cursor));
 }
 
 std::unique_ptr<TableCursor> TableSource::Open() const {
@@ -70,11 +106,6 @@ std::unique_ptr<TableCursor> TableSource::Acquire() {
 }
 
 void TableSource::Release(std::unique_ptr<TableCursor> cursor) {
-  try {
-    cursor->Cancel();
-  } catch (const EngineError&) {
-    // Nothing was pending: the usual case.
-  }
   if (IsCurrent()) idle_.push_back(std::move(cursor));
 }
 

@@ -9,6 +9,10 @@
 // idle cursors stay open until the session lets them go (ReleaseIdle), and while they are open the
 // table counts as open, as it does for any cursor (an exclusive open elsewhere is refused).
 //
+// The single-field indexes of the table, as they were when it was declared or last reloaded,
+// let scans look up the records that equality and range conditions admit (virtual_table.h);
+// an index dropped since is simply not used.
+//
 // A source goes stale when its file's structure changes (structure_generations.h); statements
 // prepared over it then fail with ADS_E_SQL_PREPARE_AGAIN, and the session declares the table
 // afresh for the next prepare.
@@ -41,13 +45,19 @@ class TableSource {
   const std::string& Name() const { return name_; }
   const std::string& Path() const { return path_; }
   const RecordLayout& Layout() const { return layout_; }
+  // The name of a tag of the table's structural index whose key is exactly column `column`
+  // (ascending, without condition, holding every record), or null: equality and range
+  // conditions on the column can be answered from it.
+  const std::string* IndexOf(size_t column) const;
+  // Reads the table's indexes again (after an index was made or dropped).
+  void ReloadIndexes();
   CharType Chars() const { return options_.charType; }
 
   // A cursor on the table, idle or newly opened, positioned nowhere in particular. Fails as
   // opening a table does, and with ADS_E_SQL_PREPARE_AGAIN when the file's fields are not the
   // declared ones any more.
   std::unique_ptr<TableCursor> Acquire();
-  // Gives a cursor back for reuse (a pending change is dropped, not written).
+  // Gives a cursor back for reuse. REQUIRES: it has no pending change.
   void Release(std::unique_ptr<TableCursor> cursor);
   // Closes the idle cursors, except those that keep locks of records changed in the
   // connection's transaction, which stay until it ends.
@@ -70,6 +80,7 @@ class TableSource {
   uint64_t generation_;
   std::vector<std::unique_ptr<TableCursor>> idle_;
   RecordLayout layout_;
+  std::vector<std::optional<std::string>> column_indexes_;
   bool retired_ = false;
 };
 

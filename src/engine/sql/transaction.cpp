@@ -47,6 +47,29 @@ std::string SavepointName(size_t index) {
   return "engine_savepoint_" + std::to_string(index);
 }
 
+// Savepoint `index` in one file. A statement's own savepoint is always the innermost while it
+// lives, so it uses the file's prepared write savepoint (sqlite_transaction.h), which costs no
+// parsing; savepoints that callers name are addressed by their place.
+void RunStep(TableFile& file, TableFile::TransactionStep step) {
+  StatementUse use(file.TransactionStatement(step));
+  use->Run();
+}
+
+void MarkIn(TableFile& file, size_t index, bool internal) {
+  if (internal) return RunStep(file, TableFile::kSavepoint);
+  ExecuteSql(file.Db(), ("SAVEPOINT " + SavepointName(index)).c_str(), file.Path());
+}
+
+void ReleaseIn(TableFile& file, size_t index, bool internal) {
+  if (internal) return RunStep(file, TableFile::kRelease);
+  ExecuteSql(file.Db(), ("RELEASE " + SavepointName(index)).c_str(), file.Path());
+}
+
+void RollBackIn(TableFile& file, size_t index, bool internal) {
+  if (internal) return RunStep(file, TableFile::kRollbackTo);
+  ExecuteSql(file.Db(), ("ROLLBACK TO " + SavepointName(index)).c_str(), file.Path());
+}
+
 // The connection's transaction, kept as its extension; rolled back when the connection goes.
 struct TransactionHolder : ConnectionExtension {
   std::shared_ptr<ConnectionTransaction> transaction = std::make_shared<ConnectionTransaction>();
@@ -128,9 +151,8 @@ void ConnectionTransaction::CreateSavepoint(const std::string& name) {
   RequireActive();
   if (name.empty()) Fail(ADS_E_INVALID_ARGUMENT, "no savepoint name given");
   const size_t index = savepoints_.size();
-  for (const std::shared_ptr<TableFile>& file : joined_) {
-    ExecuteSql(file->Db(), ("SAVEPOINT " + SavepointName(index)).c_str(), file->Path());
-  }
+  for (const std::shared_ptr<TableFile>& file : joined_)
+    MarkIn(*file, index, false);
   savepoints_.push_back(name);
 }
 
@@ -147,24 +169,23 @@ void ConnectionTransaction::RollbackToSavepoint(const std::string& name) {
 
 size_t ConnectionTransaction::PushInternalSavepoint() {
   const size_t index = savepoints_.size();
-  for (const std::shared_ptr<TableFile>& file : joined_) {
-    ExecuteSql(file->Db(), ("SAVEPOINT " + SavepointName(index)).c_str(), file->Path());
-  }
+  for (const std::shared_ptr<TableFile>& file : joined_)
+    MarkIn(*file, index, true);
   savepoints_.push_back(std::nullopt);
   return index;
 }
 
 void ConnectionTransaction::ReleaseSavepoint(size_t index) {
-  for (const std::shared_ptr<TableFile>& file : joined_) {
-    ExecuteSql(file->Db(), ("RELEASE " + SavepointName(index)).c_str(), file->Path());
-  }
+  const bool internal = !savepoints_[index];
+  for (const std::shared_ptr<TableFile>& file : joined_)
+    ReleaseIn(*file, index, internal);
   savepoints_.resize(index);
 }
 
 void ConnectionTransaction::RollbackTo(size_t index) {
-  for (const std::shared_ptr<TableFile>& file : joined_) {
-    ExecuteSql(file->Db(), ("ROLLBACK TO " + SavepointName(index)).c_str(), file->Path());
-  }
+  const bool internal = !savepoints_[index];
+  for (const std::shared_ptr<TableFile>& file : joined_)
+    RollBackIn(*file, index, internal);
   savepoints_.resize(index + 1);
   NoteWrite();
   const std::set<TableCursor*> cursors = cursors_;
@@ -203,9 +224,8 @@ bool ConnectionTransaction::JoinWrite(TableFile& file) {
     begin->Run();
   }
   try {
-    for (size_t i = 0; i < savepoints_.size(); ++i) {
-      ExecuteSql(file.Db(), ("SAVEPOINT " + SavepointName(i)).c_str(), file.Path());
-    }
+    for (size_t i = 0; i < savepoints_.size(); ++i)
+      MarkIn(file, i, !savepoints_[i]);
   } catch (...) {
     file.TransactionStatement(TableFile::kRollback).TryRun();
     throw;

@@ -3,11 +3,15 @@
 #include <charconv>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client_engine.h"
 #include "engine/core/engine_error.h"
+#include "engine/index/cursor_indexes.h"
+#include "engine/index/index_order.h"
+#include "engine/index/key_range.h"
 #include "engine/sql/sql_field_values.h"
 #include "engine/sql/sql_session.h"
 #include "engine/sql/sql_types.h"
@@ -16,7 +20,16 @@ namespace engine {
 
 namespace {
 
-enum ScanPlan { kFullScan = 0, kRecordNumber = 1 };
+// How xFilter finds the rows (the low bits of idxNum): every record in record-number order, the
+// record of a record number, or the records an index admits for an equality or a range on a
+// column (idxNum >> kColumnShift). For a range, kHasLower and kHasUpper tell which bounds
+// argv holds, lower first. SQLite checks every condition again on the rows found, so an index
+// only has to admit every row that can match.
+enum ScanPlan { kFullScan = 0, kRecordNumber = 1, kIndexEqual = 2, kIndexRange = 3 };
+constexpr int kPlanMask = 0x3;
+constexpr int kHasLower = 0x4;
+constexpr int kHasUpper = 0x8;
+constexpr int kColumnShift = 4;
 
 struct EngineVtab : sqlite3_vtab {
   EngineVtab(SqlSession& owner, std::shared_ptr<TableSource> table)
@@ -29,7 +42,10 @@ struct EngineVtabCursor : sqlite3_vtab_cursor {
   EngineVtabCursor() : sqlite3_vtab_cursor{} {}
   std::unique_ptr<TableCursor> cursor;
   bool eof = true;
-  bool single = false;  // the scan is one record: the next move ends it
+  // The records to visit when an index or a record number chose them, in ascending order;
+  // nothing for a walk through the whole table.
+  std::optional<std::vector<int64_t>> chosen;
+  size_t next = 0;  // the place in `chosen` of the record to visit next
   std::string scratch;
 };
 
@@ -102,19 +118,91 @@ int Disconnect(sqlite3_vtab* vtab) {
   return SQLITE_OK;
 }
 
-int BestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+bool IsLowerBound(unsigned char op) {
+  return op == SQLITE_INDEX_CONSTRAINT_GT || op == SQLITE_INDEX_CONSTRAINT_GE;
+}
+
+bool IsUpperBound(unsigned char op) {
+  return op == SQLITE_INDEX_CONSTRAINT_LT || op == SQLITE_INDEX_CONSTRAINT_LE;
+}
+
+// Plans an equality on the record number.
+bool PlanRecordNumber(sqlite3_index_info* info) {
   for (int i = 0; i < info->nConstraint; ++i) {
     const auto& constraint = info->aConstraint[i];
-    if (constraint.usable && constraint.iColumn == -1 &&
-        constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
-      info->aConstraintUsage[i].argvIndex = 1;
-      info->aConstraintUsage[i].omit = 1;
-      info->idxNum = kRecordNumber;
-      info->estimatedCost = 1;
-      info->estimatedRows = 1;
-      info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
-      return SQLITE_OK;
+    if (!constraint.usable || constraint.iColumn != -1 ||
+        constraint.op != SQLITE_INDEX_CONSTRAINT_EQ) {
+      continue;
     }
+    info->aConstraintUsage[i].argvIndex = 1;
+    info->aConstraintUsage[i].omit = 1;
+    info->idxNum = kRecordNumber;
+    info->estimatedCost = 1;
+    info->estimatedRows = 1;
+    info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+    return true;
+  }
+  return false;
+}
+
+// Plans an equality on an indexed column.
+bool PlanIndexEqual(const TableSource& source, sqlite3_index_info* info) {
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& constraint = info->aConstraint[i];
+    if (!constraint.usable || constraint.iColumn < 0 ||
+        constraint.op != SQLITE_INDEX_CONSTRAINT_EQ ||
+        source.IndexOf(static_cast<size_t>(constraint.iColumn)) == nullptr) {
+      continue;
+    }
+    info->aConstraintUsage[i].argvIndex = 1;
+    info->idxNum = kIndexEqual | (constraint.iColumn << kColumnShift);
+    info->estimatedCost = 10;
+    info->estimatedRows = 10;
+    return true;
+  }
+  return false;
+}
+
+// Plans a range on an indexed column: its lower and upper bounds, one of each at most.
+bool PlanIndexRange(const TableSource& source, sqlite3_index_info* info) {
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& constraint = info->aConstraint[i];
+    if (!constraint.usable || constraint.iColumn < 0 ||
+        !(IsLowerBound(constraint.op) || IsUpperBound(constraint.op)) ||
+        source.IndexOf(static_cast<size_t>(constraint.iColumn)) == nullptr) {
+      continue;
+    }
+    const int column = constraint.iColumn;
+    int lower = -1;
+    int upper = -1;
+    for (int j = 0; j < info->nConstraint; ++j) {
+      const auto& bound = info->aConstraint[j];
+      if (!bound.usable || bound.iColumn != column) continue;
+      if (lower < 0 && IsLowerBound(bound.op)) lower = j;
+      if (upper < 0 && IsUpperBound(bound.op)) upper = j;
+    }
+    int argument = 0;
+    int flags = 0;
+    if (lower >= 0) {
+      info->aConstraintUsage[lower].argvIndex = ++argument;
+      flags |= kHasLower;
+    }
+    if (upper >= 0) {
+      info->aConstraintUsage[upper].argvIndex = ++argument;
+      flags |= kHasUpper;
+    }
+    info->idxNum = kIndexRange | flags | (column << kColumnShift);
+    info->estimatedCost = argument == 2 ? 1e3 : 1e5;
+    info->estimatedRows = argument == 2 ? 1000 : 100000;
+    return true;
+  }
+  return false;
+}
+
+int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
+  const TableSource& source = *VtabOf(vtab).source;
+  if (PlanRecordNumber(info) || PlanIndexEqual(source, info) || PlanIndexRange(source, info)) {
+    return SQLITE_OK;
   }
   info->idxNum = kFullScan;
   info->estimatedCost = 1e6;
@@ -139,27 +227,93 @@ int Close(sqlite3_vtab_cursor* cursor) {
   return SQLITE_OK;
 }
 
-void FilterByRecordNumber(EngineVtabCursor& scan, sqlite3_value* value) {
-  scan.single = true;
+SqlValue ValueOf(sqlite3_value* value);
+
+// Moves to the next chosen record that the cursor shows (hidden deleted records are skipped).
+void VisitNextChosen(EngineVtabCursor& scan) {
+  const std::vector<int64_t>& chosen = *scan.chosen;
+  while (scan.next < chosen.size()) {
+    try {
+      scan.cursor->GotoRecord(chosen[scan.next++]);
+      scan.eof = false;
+      return;
+    } catch (const EngineError& error) {
+      if (error.Code() != ADS_E_INVALID_RECORD_NUMBER) throw;
+    }
+  }
   scan.eof = true;
-  if (sqlite3_value_numeric_type(value) != SQLITE_INTEGER) return;
+}
+
+std::vector<int64_t> ChosenRecordNumber(sqlite3_value* value) {
+  if (sqlite3_value_numeric_type(value) != SQLITE_INTEGER) return {};
+  return {sqlite3_value_int64(value)};
+}
+
+// The stored key of `value` for the column of `order`'s key, or nothing when the value is no
+// value of the column (no record can then have a key for it, but SQLite decides).
+std::optional<std::string> KeyOf(IndexOrder& order, size_t column, const FieldDescriptor& field,
+                                 sqlite3_value* value) {
+  const SqlValue sql = ValueOf(value);
+  if (IsNull(sql)) return std::nullopt;
   try {
-    scan.cursor->GotoRecord(sqlite3_value_int64(value));
-    scan.eof = false;
-  } catch (const EngineError& error) {
-    if (error.Code() != ADS_E_INVALID_RECORD_NUMBER) throw;
+    order.Key().Init();
+    order.Key().SetText(column, EngineFieldText(field, sql));
+    return order.Key().Build(order.Tag(), order.Evaluator());
+  } catch (const EngineError&) {
+    return std::nullopt;
   }
 }
 
-int Filter(sqlite3_vtab_cursor* cursor, int plan, const char*, int argc, sqlite3_value** argv) {
+// The records the column's index admits for the plan's bounds; nothing when the index cannot
+// tell (it is gone, or a bound is no value of the column).
+std::optional<std::vector<int64_t>> ChosenByIndex(TableSource& source, TableCursor& cursor,
+                                                  int plan, sqlite3_value** argv) {
+  const auto column = static_cast<size_t>(plan >> kColumnShift);
+  const std::string* tag = source.IndexOf(column);
+  std::shared_ptr<IndexOrder> order = tag ? cursor.Indexes().Find(*tag) : nullptr;
+  if (order == nullptr) return std::nullopt;
+  const FieldDescriptor& field = cursor.Layout().Field(column);
+  KeyRange range;
+  int argument = 0;
+  if ((plan & kPlanMask) == kIndexEqual) {
+    const std::optional<std::string> key = KeyOf(*order, column, field, argv[argument]);
+    if (!key) return std::nullopt;
+    range.RequirePrefix(*key);
+  }
+  if ((plan & kPlanMask) == kIndexRange && (plan & kHasLower) != 0) {
+    const std::optional<std::string> key = KeyOf(*order, column, field, argv[argument++]);
+    if (!key) return std::nullopt;
+    range.RaiseLower(*key);
+  }
+  if ((plan & kPlanMask) == kIndexRange && (plan & kHasUpper) != 0) {
+    const std::optional<std::string> key = KeyOf(*order, column, field, argv[argument]);
+    if (!key) return std::nullopt;
+    range.LowerUpper(*key);
+  }
+  return order->RecordsIn(range);
+}
+
+int Filter(sqlite3_vtab_cursor* cursor, int plan, const char*, int, sqlite3_value** argv) {
   EngineVtabCursor& scan = CursorOf(cursor);
   EngineVtab& table = VtabOf(cursor->pVtab);
   return Guarded(cursor->pVtab, table.session, [&] {
-    if (plan == kRecordNumber && argc == 1) {
-      FilterByRecordNumber(scan, argv[0]);
+    scan.next = 0;
+    switch (plan & kPlanMask) {
+      case kRecordNumber:
+        scan.chosen = ChosenRecordNumber(argv[0]);
+        break;
+      case kIndexEqual:
+      case kIndexRange:
+        scan.chosen = ChosenByIndex(*table.source, *scan.cursor, plan, argv);
+        break;
+      default:
+        scan.chosen.reset();
+        break;
+    }
+    if (scan.chosen) {
+      VisitNextChosen(scan);
       return;
     }
-    scan.single = false;
     scan.cursor->GotoTop();
     scan.eof = scan.cursor->AtEof();
   });
@@ -168,8 +322,8 @@ int Filter(sqlite3_vtab_cursor* cursor, int plan, const char*, int argc, sqlite3
 int Next(sqlite3_vtab_cursor* cursor) {
   EngineVtabCursor& scan = CursorOf(cursor);
   return Guarded(cursor->pVtab, VtabOf(cursor->pVtab).session, [&] {
-    if (scan.single) {
-      scan.eof = true;
+    if (scan.chosen) {
+      VisitNextChosen(scan);
       return;
     }
     scan.cursor->Skip(1);
@@ -268,6 +422,14 @@ void UpdateRow(TableCursor& cursor, int64_t recno, int argc, sqlite3_value** arg
   cursor.Write();
 }
 
+void DropPendingChange(TableCursor& cursor) {
+  try {
+    cursor.Cancel();
+  } catch (const EngineError&) {
+    // The change failed before anything was pending.
+  }
+}
+
 int Update(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
   EngineVtab& table = VtabOf(vtab);
   return Guarded(vtab, table.session, [&] {
@@ -284,6 +446,8 @@ int Update(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* ro
         UpdateRow(*cursor, sqlite3_value_int64(argv[0]), argc, argv);
       }
     } catch (...) {
+      // A change that failed stays pending in the cursor: it goes before the cursor is reused.
+      DropPendingChange(*cursor);
       table.source->Release(std::move(cursor));
       throw;
     }
