@@ -83,3 +83,49 @@ TEST_F(SqlDictionary, FreeTablesByFileNameBesideDictionaryTables) {
 }
 
 }  // namespace
+
+namespace {
+
+class SqlDictionaryRules : public dicttest::DictionaryFixture {
+ protected:
+  SqlDictionaryRules() {
+    for (const char* table : {"EMPLOYEE", "EMPMISC"}) {
+      const std::string file = std::string(table) + ".adt";
+      CreateTableFile(file);
+      EXPECT_EQ(AdsDDAddTable(admin_, table, file.c_str(), ADS_TABLE_ADT, ADS_CHARS_ANSI, "", ""),
+                ADS_OK)
+          << LastError().text;
+    }
+    EXPECT_EQ(
+        Execute(admin_,
+                "CREATE UNIQUE INDEX EMPLOYEE ON EMPLOYEE (ID); "
+                "CREATE INDEX EMPLOYEE ON EMPMISC (ID); "
+                "INSERT INTO EMPLOYEE VALUES (1, 'ann'); INSERT INTO EMPLOYEE VALUES (2, 'bob');"
+                "INSERT INTO EMPMISC VALUES (1, 'a1'); INSERT INTO EMPMISC VALUES (1, 'a2');"
+                "INSERT INTO EMPMISC VALUES (2, 'b1')"),
+        ADS_OK)
+        << LastError().text;
+    const std::string key = "EMPLOYEE";
+    EXPECT_EQ(AdsDDSetTableProperty(admin_, "EMPLOYEE", ADS_DD_TABLE_PRIMARY_KEY, key.c_str(),
+                                    static_cast<uint16_t>(key.size() + 1), 0, ""),
+              ADS_OK)
+        << LastError().text;
+    EXPECT_EQ(AdsDDCreateRefIntegrity(admin_, "RI", "", "EMPLOYEE", "EMPLOYEE", "EMPMISC",
+                                      "EMPLOYEE", ADS_RI_CASCADE, ADS_RI_CASCADE),
+              ADS_OK)
+        << LastError().text;
+  }
+};
+
+TEST_F(SqlDictionaryRules, CascadesTakePartInTheStatementAndTheTransaction) {
+  ASSERT_EQ(AdsBeginTransaction(admin_), ADS_OK);
+  ASSERT_EQ(Execute(admin_, "DELETE FROM EMPLOYEE WHERE ID = 1"), ADS_OK) << LastError().text;
+  EXPECT_EQ(Query(admin_, "SELECT NAME FROM EMPMISC"), (Rows{{"b1"}}));
+  ASSERT_EQ(AdsRollbackTransaction(admin_), ADS_OK) << LastError().text;
+  EXPECT_EQ(Query(admin_, "SELECT NAME FROM EMPLOYEE"), (Rows{{"ann"}, {"bob"}}));
+  EXPECT_EQ(Query(admin_, "SELECT NAME FROM EMPMISC"), (Rows{{"a1"}, {"a2"}, {"b1"}}));
+  ASSERT_EQ(Execute(admin_, "DELETE FROM EMPLOYEE"), ADS_OK) << LastError().text;
+  EXPECT_EQ(Query(admin_, "SELECT COUNT(*) FROM EMPMISC"), (Rows{{"0"}}));
+}
+
+}  // namespace

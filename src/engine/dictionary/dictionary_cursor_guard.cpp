@@ -47,14 +47,16 @@ const char* ChangeName(CursorChange change) {
 
 DictionaryCursorGuard::DictionaryCursorGuard(const DictionaryFile& file, ObjectId table,
                                              const RecordLayout& layout, uint32_t permissions,
-                                             const std::string& exemptRule)
+                                             const std::string& exemptRule,
+                                             std::shared_ptr<ConnectionFiles> files)
     : file_(file),
       table_id_(table),
       exempt_rule_(exemptRule),
       table_(ObjectName(file, table)),
       layout_(layout),
       chars_(static_cast<CharType>(RecordedCharType(file, table))),
-      permissions_(permissions) {
+      permissions_(permissions),
+      files_(std::move(files)) {
   for (const CatalogueEntry& field : ListObjects(file, ADS_OBJECT_FIELD, table))
     ReadField(file, field, chars_ == kOemChars);
 }
@@ -142,7 +144,7 @@ void DictionaryCursorGuard::BeforeStore(TableCursor& cursor, CursorChange change
   }
   TableRules rules = RulesOfTable(file_, table_id_);
   std::erase_if(rules.asChild, [&](const LoadedRule& rule) { return rule.name == exempt_rule_; });
-  EnforceRules(file_, rules, cursor, chars_, change);
+  EnforceRules(file_, rules, cursor, chars_, change, files_);
 }
 
 }  // namespace engine

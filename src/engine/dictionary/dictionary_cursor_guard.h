@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/dictionary/dictionary_catalogue.h"
 #include "engine/dictionary/rule_enforcement.h"
 #include "engine/expr/key_expression.h"
+#include "engine/storage/connection_files.h"
 #include "engine/storage/cursor_guard.h"
 #include "engine/storage/record_layout.h"
 
@@ -31,9 +33,11 @@ class DictionaryCursorGuard : public CursorGuard {
  public:
   // Reads the rules of `table`, whose file has the fields of `layout`, for a user holding
   // `permissions` (ADS_PERMISSION_* bits). The referential-integrity rule named `exemptRule`
-  // is left out (rule_cursors.h); the dictionary must outlive the guard.
+  // is left out (rule_cursors.h); the dictionary must outlive the guard. Changes the rules carry
+  // on to other tables go through `files`, the guarded cursor's connection files (null: none).
   DictionaryCursorGuard(const DictionaryFile& file, ObjectId table, const RecordLayout& layout,
-                        uint32_t permissions, const std::string& exemptRule = {});
+                        uint32_t permissions, const std::string& exemptRule = {},
+                        std::shared_ptr<ConnectionFiles> files = nullptr);
 
   bool Allows(CursorChange change) const override;
   void PrepareNewRecord(const RecordLayout& layout, unsigned char* image) const override;
@@ -68,6 +72,7 @@ class DictionaryCursorGuard : public CursorGuard {
   RecordLayout layout_;
   CharType chars_;
   uint32_t permissions_;
+  std::shared_ptr<ConnectionFiles> files_;
   std::vector<FieldDefault> defaults_;
   std::vector<RequiredField> required_;
   std::vector<FieldLimits> limits_;

@@ -45,14 +45,16 @@ std::optional<DictionaryTableAccess> FindDictionaryTable(const Connection& conne
   if (!platform::FileExists(path) && ReadShort(file, table, ADS_DD_TABLE_AUTO_CREATE) == 1) {
     CreateTableFromRecord(file, table);
   }
+  const ConnectionFilesSlot* slot = connection.FindExtension<ConnectionFilesSlot>();
   return DictionaryTableAccess{
-      path, RecordedTableType(file, table), TablePassword(file), &file, table, permissions};
+      path,        RecordedTableType(file, table),         TablePassword(file), &file, table,
+      permissions, slot != nullptr ? slot->files : nullptr};
 }
 
 void AttachDictionaryTable(TableCursor& cursor, const DictionaryTableAccess& access) {
   if (access.password) cursor.EnableEncryption(*access.password);
-  cursor.SetGuard(std::make_shared<DictionaryCursorGuard>(*access.file, access.table,
-                                                          cursor.Layout(), access.permissions));
+  cursor.SetGuard(std::make_shared<DictionaryCursorGuard>(
+      *access.file, access.table, cursor.Layout(), access.permissions, "", access.files));
 }
 
 void RequireCreatableTable(const Connection& connection, const std::string& path) {

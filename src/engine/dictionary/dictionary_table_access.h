@@ -20,6 +20,7 @@
 #include "engine/core/connection.h"
 #include "engine/dictionary/dictionary_catalogue.h"
 #include "engine/dictionary/dictionary_file.h"
+#include "engine/storage/connection_files.h"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ struct DictionaryTableAccess {
   const DictionaryFile* file;           // the dictionary (its connection outlives the access)
   ObjectId table;
   uint32_t permissions;  // the connected user's ADS_PERMISSION_* bits
+  // The connection's shared table files (connection_files.h), which the changes referential
+  // integrity carries on to other tables join; null when the connection has none yet.
+  std::shared_ptr<ConnectionFiles> files;
 };
 
 // For a table named `name` on `connection`: the dictionary's answer when it is a dictionary

@@ -31,17 +31,19 @@ std::string FailTablePath(const DictionaryFile& file, const std::string& failTab
 }  // namespace
 
 std::unique_ptr<TableCursor> OpenRuleCursor(const DictionaryFile& file, ObjectId table,
-                                            bool writable, const std::string& exemptRule) {
+                                            bool writable, const std::string& exemptRule,
+                                            std::shared_ptr<ConnectionFiles> files) {
   CursorOptions options;
   options.readOnly = !writable;
+  options.files = files;
   auto cursor =
       std::make_unique<TableCursor>(TableFilePath(file, table), ObjectName(file, table), options);
   GiveTablePassword(file, *cursor);
   for (const std::string& path : IndexFilePaths(file, table)) {
     if (platform::FileExists(path)) cursor->Indexes().OpenFile(path);
   }
-  cursor->SetGuard(std::make_shared<DictionaryCursorGuard>(file, table, cursor->Layout(),
-                                                           kKnownPermissions, exemptRule));
+  cursor->SetGuard(std::make_shared<DictionaryCursorGuard>(
+      file, table, cursor->Layout(), kKnownPermissions, exemptRule, std::move(files)));
   return cursor;
 }
 

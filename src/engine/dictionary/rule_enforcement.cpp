@@ -105,7 +105,8 @@ std::string NoParentText(const DictionaryFile& file, const LoadedRule& rule) {
 
 // A child record about to be stored needs its parent.
 void CheckChild(const DictionaryFile& file, const LoadedRule& rule, TableCursor& cursor,
-                CharType chars, CursorChange change) {
+                CharType chars, CursorChange change,
+                const std::shared_ptr<ConnectionFiles>& files) {
   IndexOrder& order = RuleOrder(cursor, rule.childIndex, rule.name);
   const unsigned char* image = cursor.Image();
   const int64_t recno = cursor.RecordNumber();
@@ -120,7 +121,7 @@ void CheckChild(const DictionaryFile& file, const LoadedRule& rule, TableCursor&
       return;
     }
   }
-  const std::unique_ptr<TableCursor> parent = OpenRuleCursor(file, rule.parent, false, "");
+  const std::unique_ptr<TableCursor> parent = OpenRuleCursor(file, rule.parent, false, "", files);
   if (HoldsKey(RuleOrder(*parent, rule.parentIndex, rule.name), *key)) return;
   if (!rule.failTable.empty()) CopyToFailTable(file, rule.failTable, cursor);
   Fail(ADS_E_RI_VIOLATION, NoParentText(file, rule));
@@ -177,7 +178,8 @@ void ApplyToChild(const DictionaryFile& file, const LoadedRule& rule, uint16_t c
 
 // A parent record whose key changes or that is deleted passes the change on to its children.
 void CarryOnParentChange(const DictionaryFile& file, const LoadedRule& rule, TableCursor& cursor,
-                         CharType chars, CursorChange change) {
+                         CharType chars, CursorChange change,
+                         const std::shared_ptr<ConnectionFiles>& files) {
   IndexOrder& order = RuleOrder(cursor, rule.parentIndex, rule.name);
   const int64_t recno = cursor.RecordNumber();
   std::vector<unsigned char> stored;
@@ -191,7 +193,7 @@ void CarryOnParentChange(const DictionaryFile& file, const LoadedRule& rule, Tab
   }
   const uint16_t code = change == CursorChange::kDelete ? rule.deleteRule : rule.updateRule;
   const std::unique_ptr<TableCursor> children =
-      OpenRuleCursor(file, rule.child, code != ADS_RI_RESTRICT, rule.name);
+      OpenRuleCursor(file, rule.child, code != ADS_RI_RESTRICT, rule.name, files);
   IndexOrder& childOrder = RuleOrder(*children, rule.childIndex, rule.name);
   const std::vector<int64_t> affected = LiveRecordsWithKey(*children, childOrder, *oldKey);
   if (affected.empty()) return;
@@ -223,16 +225,17 @@ TableRules RulesOfTable(const DictionaryFile& file, ObjectId table) {
 }
 
 void EnforceRules(const DictionaryFile& file, const TableRules& rules, TableCursor& cursor,
-                  CharType storedChars, CursorChange change) {
+                  CharType storedChars, CursorChange change,
+                  const std::shared_ptr<ConnectionFiles>& files) {
   if (rules.asParent.empty() && rules.asChild.empty()) return;
   const CascadeLevel level;
   if (change != CursorChange::kDelete) {
     for (const LoadedRule& rule : rules.asChild)
-      CheckChild(file, rule, cursor, storedChars, change);
+      CheckChild(file, rule, cursor, storedChars, change, files);
   }
   if (change == CursorChange::kInsert) return;
   for (const LoadedRule& rule : rules.asParent)
-    CarryOnParentChange(file, rule, cursor, storedChars, change);
+    CarryOnParentChange(file, rule, cursor, storedChars, change, files);
 }
 
 void CheckExistingChildren(const DictionaryFile& file, const LoadedRule& rule) {

@@ -19,10 +19,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/dictionary/dictionary_catalogue.h"
+#include "engine/storage/connection_files.h"
 #include "engine/storage/cursor_guard.h"
 #include "engine/storage/field_descriptor.h"
 
@@ -53,9 +55,11 @@ TableRules RulesOfTable(const DictionaryFile& file, ObjectId table);
 
 // Checks and carries on `rules` for the change the cursor is about to store or the delete it
 // is about to make (see the header comment). `storedChars` is the table's character type as
-// stored.
+// stored. The rule cursors read and write through `files`, the cursor's connection files (may
+// be null), so what a rule carries on joins the connection's transaction.
 void EnforceRules(const DictionaryFile& file, const TableRules& rules, TableCursor& cursor,
-                  CharType storedChars, CursorChange change);
+                  CharType storedChars, CursorChange change,
+                  const std::shared_ptr<ConnectionFiles>& files);
 
 // Checks the existing records of `rule`'s child: those without a parent are moved to the fail
 // table when the rule names one (copied there, then deleted), otherwise ADS_E_RI_VIOLATION.

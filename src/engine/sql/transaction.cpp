@@ -70,11 +70,6 @@ void RollBackIn(TableFile& file, size_t index, bool internal) {
   ExecuteSql(file.Db(), ("ROLLBACK TO " + SavepointName(index)).c_str(), file.Path());
 }
 
-// The connection's transaction, kept as its extension; rolled back when the connection goes.
-struct TransactionHolder : ConnectionExtension {
-  std::shared_ptr<ConnectionTransaction> transaction = std::make_shared<ConnectionTransaction>();
-};
-
 }  // namespace
 
 bool IsFileInTransaction(const std::string& path) {
@@ -91,7 +86,12 @@ ConnectionTransaction::~ConnectionTransaction() {
 }
 
 std::shared_ptr<ConnectionTransaction> ConnectionTransaction::Of(AdsHandle connection) {
-  return FindConnection(connection)->Extension<TransactionHolder>().transaction;
+  // The transaction is the connection's ConnectionFiles; it goes (and rolls back) with the
+  // connection and the last cursor that uses it.
+  std::shared_ptr<ConnectionFiles>& files =
+      FindConnection(connection)->Extension<ConnectionFilesSlot>().files;
+  if (files == nullptr) files = std::make_shared<ConnectionTransaction>();
+  return std::static_pointer_cast<ConnectionTransaction>(files);
 }
 
 void ConnectionTransaction::RequireActive() const {

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/connection.h"
+
 namespace engine {
 
 class TableCursor;
@@ -48,6 +50,13 @@ class ConnectionFiles {
   // Cursors attach when they open and detach when they close.
   virtual void Attach(TableCursor& cursor) = 0;
   virtual void Detach(TableCursor& cursor) = 0;
+};
+
+// Where a connection keeps its ConnectionFiles (connection.h extensions), so that layers that
+// open cursors for the connection's sake (the dictionary's rule cursors) can share them. The
+// layer that owns transactions puts them there; empty until it does.
+struct ConnectionFilesSlot : ConnectionExtension {
+  std::shared_ptr<ConnectionFiles> files;
 };
 
 }  // namespace engine
