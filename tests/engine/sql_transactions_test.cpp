@@ -178,6 +178,27 @@ TEST_F(SqlTransactions, DisconnectingRollsBack) {
   EXPECT_EQ(All(connection_), original_);
 }
 
+TEST_F(SqlTransactions, EncryptAndPackJoinTheTransaction) {
+  const AdsHandle table = Open("T", ADS_OPEN_EXCLUSIVE);
+  ASSERT_EQ(AdsGotoRecord(table, 1), ADS_OK);
+  ASSERT_EQ(AdsDeleteRecord(table), ADS_OK);
+  ASSERT_EQ(AdsEnableEncryption(table, "pw"), ADS_OK);
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
+  ASSERT_EQ(AdsEncryptTable(table), ADS_OK) << LastError().text;
+  ASSERT_EQ(AdsPackTable(table), ADS_OK) << LastError().text;
+  uint32_t count = 0;
+  ASSERT_EQ(AdsGetRecordCount(table, ADS_IGNORE_FILTERS, &count), ADS_OK);
+  EXPECT_EQ(count, 1u);
+  ASSERT_EQ(AdsRollbackTransaction(connection_), ADS_OK) << LastError().text;
+  uint16_t encrypted = 1;
+  ASSERT_EQ(AdsIsTableEncrypted(table, &encrypted), ADS_OK);
+  EXPECT_EQ(encrypted, 0);
+  EXPECT_EQ(enginetest::ScanForward(table), (std::vector<uint32_t>{2}));
+  ASSERT_EQ(AdsGotoTop(table), ADS_OK);
+  EXPECT_EQ(FieldText(table, "NOTES"), "second");
+  AdsCloseTable(table);
+}
+
 TEST_F(SqlTransactions, RollbackRestoresIndexKeys) {
   ASSERT_EQ(Execute(connection_, "CREATE INDEX BYNAME ON T (NAME)"), ADS_OK) << LastError().text;
   const AdsHandle table = Open("T");

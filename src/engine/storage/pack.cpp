@@ -31,7 +31,9 @@ void PackTableFile(TableFile& file, const std::function<void()>& renumbered) {
     transaction.Commit();
   }
   NoteWrite();
-  ExecuteSql(file.Db(), "VACUUM", file.Path());
+  // Inside a connection transaction (connection_files.h) SQLite cannot vacuum; the free pages
+  // are reused by later writes and given back by the next pack outside a transaction.
+  if (sqlite3_get_autocommit(file.Db()) != 0) ExecuteSql(file.Db(), "VACUUM", file.Path());
 }
 
 }  // namespace engine
