@@ -9,11 +9,14 @@ namespace engine {
 
 TableCursor& FindCursor(AdsHandle handle) {
   const HandleTable& table = HandleTable::Instance();
-  // An index handle stands for its cursor.
-  const AdsHandle owner =
-      table.KindOf(handle) == ADS_HANDLE_INDEX ? table.ParentOf(handle) : handle;
   TableCursor* cursor =
-      table.Find<TableCursor>(owner, {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR}).get();
+      table.Find<TableCursor>(handle, {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR}).get();
+  // An index handle stands for its cursor.
+  if (cursor == nullptr && table.KindOf(handle) == ADS_HANDLE_INDEX) {
+    cursor =
+        table.Find<TableCursor>(table.ParentOf(handle), {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR})
+            .get();
+  }
   if (cursor == nullptr)
     Fail(ADS_E_INVALID_HANDLE, "not a table handle: " + std::to_string(handle));
   return *cursor;

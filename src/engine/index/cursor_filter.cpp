@@ -23,15 +23,14 @@ void RequireAofOptions(uint16_t options) {
 
 }  // namespace
 
-CursorFilter::CursorFilter(const RecordLayout& layout, std::vector<std::string> aliases,
-                           RecordEvaluator& evaluator, RecordSource& source, RecordStore& store,
-                           CursorIndexes& indexes)
-    : layout_(layout),
+CursorFilter::CursorFilter(TableFile& file, std::vector<std::string> aliases,
+                           RecordEvaluator& evaluator, RecordSource& source, CursorIndexes& indexes)
+    : layout_(file.Layout()),
       aliases_(std::move(aliases)),
       evaluator_(evaluator),
       source_(source),
       indexes_(indexes),
-      candidates_(store) {}
+      candidates_(file) {}
 
 Expression CursorFilter::Compile(std::string_view text) const {
   return Expression::CompileLogical(text, SchemaOfLayout(layout_, aliases_));
@@ -121,6 +120,11 @@ RecordOrder& CursorFilter::Source(RecordOrder& natural, const ReadMoment& moment
     candidates_moment_.reset();
   }
   if (!aof_->plan) return natural;
+  const FilterPlan& plan = *aof_->plan;
+  if (plan.equalKey && (!plan.equalKeyNeedsExact || CursorExactness(cursor_))) {
+    if (!equal_key_.Holds(*plan.order, *plan.equalKey)) equal_key_.Set(plan.order, *plan.equalKey);
+    return equal_key_;
+  }
   if (candidates_moment_ != moment) {
     candidates_.SetCandidates(aof_->plan->order->RecordsIn(aof_->plan->range));
     candidates_moment_ = moment;

@@ -9,9 +9,10 @@
 // nothing in the answers.
 //
 // Index use: an AOF whose conjunction compares a tag's key with a constant (filter_plan.h)
-// narrows the records a move in natural order reads to the records in that key range (read
-// again from the index whenever the table changed); records in the range are still evaluated,
-// so the answers are those of evaluation. Keyset and fixed AOFs narrow natural-order moves to
+// narrows the records a move in natural order reads: to the records of the one key an
+// equality demands (read from the tag as it is), or to the records in the term's key range
+// (read again from the index whenever the table changed). They are still evaluated, so the
+// answers are those of evaluation. Keyset and fixed AOFs narrow natural-order moves to
 // their sets. Moves through an index evaluate every record of the index.
 //
 // Threads: one cursor's, under the API lock.
@@ -28,6 +29,7 @@
 #include "engine/expr/expression.h"
 #include "engine/index/candidate_order.h"
 #include "engine/index/cursor_indexes.h"
+#include "engine/index/equal_key_order.h"
 #include "engine/index/filter_plan.h"
 #include "engine/index/record_evaluator.h"
 #include "engine/index/record_source.h"
@@ -45,11 +47,10 @@ struct ReadMoment {
 
 class CursorFilter {
  public:
-  // Filters of the cursor whose table has `layout` (fields also named ALIAS->FIELD for each of
-  // `aliases`), whose records come from `source` and `store`, and whose tags are `indexes`.
-  CursorFilter(const RecordLayout& layout, std::vector<std::string> aliases,
-               RecordEvaluator& evaluator, RecordSource& source, RecordStore& store,
-               CursorIndexes& indexes);
+  // Filters of the cursor on the table file `file` (fields also named ALIAS->FIELD for each of
+  // `aliases`), whose records come from `source`, and whose tags are `indexes`.
+  CursorFilter(TableFile& file, std::vector<std::string> aliases, RecordEvaluator& evaluator,
+               RecordSource& source, CursorIndexes& indexes);
   CursorFilter(const CursorFilter&) = delete;
   CursorFilter& operator=(const CursorFilter&) = delete;
 
@@ -99,6 +100,8 @@ class CursorFilter {
   std::string plain_text_;
   // The AOF's set (keyset and fixed AOFs), or the records of its plan's key range.
   CandidateOrder candidates_;
+  // The records of its plan's one key.
+  EqualKeyOrder equal_key_;
   std::optional<ReadMoment> candidates_moment_;
   std::vector<unsigned char> image_;
 };

@@ -103,20 +103,35 @@ std::vector<Candidate> UsableTags(const std::vector<std::shared_ptr<IndexOrder>>
   return usable;
 }
 
-// The stored key bytes of the constant `constant` compared with `keySide`, cut to the key.
-std::optional<std::string> ConstantKey(const SyntaxNode& keySide, const SyntaxNode& constant,
-                                       const IndexTag& tag, const ExpressionSchema& schema) {
-  const NodePtr key = CompileTree(keySide, schema);
-  const NodePtr value = CompileTree(constant, schema);
-  if (!value->IsConstant() || value->Type() != key->Type()) return std::nullopt;
+// A term's key side, compiled, and its constant side, compiled (kept, as the value's text lies
+// in it) and computed.
+struct ConstantSide {
+  NodePtr key;
+  NodePtr constant;
+  Value value;
+};
+
+std::optional<ConstantSide> ComputeConstant(const SyntaxNode& keySide, const SyntaxNode& constant,
+                                            const ExpressionSchema& schema) {
+  ConstantSide side{CompileTree(keySide, schema), CompileTree(constant, schema), {}};
+  if (!side.constant->IsConstant() || side.constant->Type() != side.key->Type()) {
+    return std::nullopt;
+  }
   EvalContext context;
-  Value computed;
-  value->Eval(context, computed);
-  std::string bytes;
-  const bool text = key->Type() == ValueType::kCharacter;
+  side.constant->Eval(context, side.value);
+  return side;
+}
+
+// The stored key bytes of the constant: a text cut to its own length (a prefix), or padded to
+// the key's length when `padded`.
+std::string StoredConstant(const ConstantSide& side, bool padded, const IndexTag& tag) {
+  const bool isText = side.key->Type() == ValueType::kCharacter;
   const uint32_t width =
-      text ? static_cast<uint32_t>(std::min<size_t>(computed.text.size(), key->Width())) : 0;
-  AppendKeyBytes(key->Type(), computed, width, key->CaseInsensitive(), bytes);
+      !isText  ? 0
+      : padded ? side.key->Width()
+               : static_cast<uint32_t>(std::min<size_t>(side.value.text.size(), side.key->Width()));
+  std::string bytes;
+  AppendKeyBytes(side.key->Type(), side.value, width, side.key->CaseInsensitive(), bytes);
   tag.ToStored(bytes);
   return bytes;
 }
@@ -154,12 +169,18 @@ std::optional<FilterPlan> PlanFilter(std::string_view filter, const ExpressionSc
         const SyntaxNode& keySide = *term->children[side];
         if (!SameTree(keySide, *candidate.key)) continue;
         const IndexTag& tag = candidate.order->Tag();
-        const std::optional<std::string> stored =
-            ConstantKey(keySide, *term->children[1 - side], tag, schema);
-        if (!stored) continue;
+        const SyntaxNode& constant = *term->children[1 - side];
+        const std::optional<ConstantSide> computed = ComputeConstant(keySide, constant, schema);
+        if (!computed) continue;
         const TokenKind op = side == 0 ? term->op : Mirrored(term->op);
-        FilterPlan plan{candidate.order, TermRange(op, *stored, tag.IsDescending())};
-        if (IsEquality(op)) return plan;
+        const std::string stored = StoredConstant(*computed, false, tag);
+        FilterPlan plan{candidate.order, TermRange(op, stored, tag.IsDescending()), {}, false};
+        if (IsEquality(op)) {
+          const bool isText = computed->key->Type() == ValueType::kCharacter;
+          plan.equalKey = StoredConstant(*computed, true, tag);
+          plan.equalKeyNeedsExact = isText && op == TokenKind::kEqual;
+          return plan;
+        }
         if (!best) best = std::move(plan);
       }
     }

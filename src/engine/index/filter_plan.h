@@ -12,6 +12,11 @@
 // plan, and the generous range also covers non-exact '=' (a text that begins with the
 // constant) and the padding of texts with blanks.
 //
+// An equality term also gives the one key every passing record has when '=' is exact (for
+// '==' always; for non-character keys the range is that one key anyway): the constant padded
+// to the key's length. Records of one key lie in record-number order in the tag, so natural
+// order can then be read straight from the tag.
+//
 // Pure analysis; safe from any thread for distinct arguments.
 #pragma once
 
@@ -29,6 +34,10 @@ namespace engine {
 struct FilterPlan {
   std::shared_ptr<IndexOrder> order;
   KeyRange range;
+  // For an equality term: the stored key of passing records, and whether that holds only
+  // while '=' between texts is exact.
+  std::optional<std::string> equalKey;
+  bool equalKeyNeedsExact = false;
 };
 
 // The plan for the logical expression `filter` (which compiles against `schema`) over the

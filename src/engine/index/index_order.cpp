@@ -44,17 +44,18 @@ KeyRange IndexOrder::Range() const {
   return range;
 }
 
-KeyEntry IndexOrder::PlaceOf(int64_t recno, const unsigned char* image) {
+const KeyEntry& IndexOrder::PlaceOf(int64_t recno, const unsigned char* image) {
   for (const KeyEntry& entry : last_keys_) {
     if (entry.recno == recno) return entry;
   }
-  KeyEntry place{{}, recno};
+  place_.recno = recno;
+  place_.key.clear();
   if (image != nullptr) {
-    evaluator_.KeyOf(*tag_, recno, false, image, place.key);
+    evaluator_.KeyOf(*tag_, recno, false, image, place_.key);
   } else if (const std::optional<std::string> stored = CurrentKeys().KeyOfRecord(recno)) {
-    place.key = *stored;
+    place_.key = *stored;
   }
-  return place;
+  return place_;
 }
 
 std::vector<int64_t> IndexOrder::RecordsIn(const KeyRange& range) {
@@ -71,10 +72,13 @@ void IndexOrder::ReadBatch(std::optional<int64_t> from, const unsigned char* fro
                            Direction direction, bool includeDeleted, size_t limit,
                            RecordBatch& batch) {
   KeyTable& keys = CurrentKeys();
-  std::optional<KeyEntry> place;
-  if (from) place = PlaceOf(*from, fromImage);
-  keys.ReadBatch(place ? &*place : nullptr, direction, Range(), includeDeleted, limit, batch,
-                 last_keys_);
+  if (from) {
+    // The place is copied: reading replaces the entries it may come from.
+    from_ = PlaceOf(*from, fromImage);
+    keys.ReadBatch(&from_, direction, Range(), includeDeleted, limit, batch, &last_keys_);
+  } else {
+    keys.ReadBatch(nullptr, direction, Range(), includeDeleted, limit, batch, &last_keys_);
+  }
 }
 
 int IndexOrder::Compare(int64_t a, int64_t b) {

@@ -68,8 +68,9 @@ class IndexOrder : public HandleObject, public RecordOrder {
   // The keys that moves visit: the scope's, narrowed while a seek runs.
   KeyRange Range() const;
   // The place of record `recno` in the tag (its key, and its number); `image` is the record's
-  // decrypted image or null when the cursor cannot read it.
-  KeyEntry PlaceOf(int64_t recno, const unsigned char* image);
+  // decrypted image or null when the cursor cannot read it. Valid until the order is used
+  // again.
+  const KeyEntry& PlaceOf(int64_t recno, const unsigned char* image);
   // The numbers of the records whose keys lie in `range`, ascending (deleted ones included).
   std::vector<int64_t> RecordsIn(const KeyRange& range);
   // Whether record `recno` (image `image`, decrypted) has a key in the tag within the range.
@@ -110,6 +111,8 @@ class IndexOrder : public HandleObject, public RecordOrder {
   uint64_t narrowings_ = 0;
   AdsHandle handle_ = 0;
   std::vector<KeyEntry> last_keys_;  // the entries of the last batch read
+  KeyEntry place_;                   // a place PlaceOf computed
+  KeyEntry from_;                    // where the current read starts
   std::string scratch_key_;
   std::vector<unsigned char> scratch_image_;
 };

@@ -32,7 +32,7 @@ int64_t KeyNumber(TableCursor& cursor, IndexOrder& order, uint16_t option) {
     Fail(ADS_E_NO_CURRENT_RECORD, "table " + cursor.Name());
   }
   if (FiltersApply(cursor, option)) return cursor.CountInOrder(order, true, recno);
-  const KeyEntry place = order.PlaceOf(recno, cursor.ReadableImage());
+  const KeyEntry& place = order.PlaceOf(recno, cursor.ReadableImage());
   return order.CurrentKeys().Count(RangeFor(order, option), cursor.ShowsDeleted(), &place);
 }
 

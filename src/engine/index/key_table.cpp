@@ -50,14 +50,16 @@ std::string KeyTable::Sql(StatementKind kind) const {
     case kOtherLive:
       return "SELECT 1" + from + join + " WHERE t.key = ?1 AND t.recno <> ?2 AND r.deleted = 0" +
              " LIMIT 1";
+    // The row value is the only bound on the side reads start from, so that SQLite starts its
+    // search there (with a second bound on that side it would start at that one).
     case kReadForward:
-      return "SELECT t.recno, r.deleted, r.image, t.key" + from + join + " WHERE" + range +
-             " AND (t.key, t.recno) > (?3, ?4) AND r.deleted <= ?5" + first +
-             " ORDER BY t.key, t.recno LIMIT ?6";
+      return "SELECT t.recno, r.deleted, r.image, t.key" + from + join +
+             " WHERE (t.key, t.recno) > (?1, ?2) AND t.key < ?3 AND r.deleted <= ?4" + first +
+             " ORDER BY t.key, t.recno LIMIT ?5";
     case kReadBackward:
-      return "SELECT t.recno, r.deleted, r.image, t.key" + from + join + " WHERE" + range +
-             " AND (t.key, t.recno) < (?3, ?4) AND r.deleted <= ?5" + first +
-             " ORDER BY t.key DESC, t.recno DESC LIMIT ?6";
+      return "SELECT t.recno, r.deleted, r.image, t.key" + from + join +
+             " WHERE (t.key, t.recno) < (?1, ?2) AND t.key >= ?3 AND r.deleted <= ?4" + first +
+             " ORDER BY t.key DESC, t.recno DESC LIMIT ?5";
     case kCountLive:
       return "SELECT count(*)" + from + join + " WHERE" + range + " AND r.deleted = 0" + first;
     case kCountAll:
@@ -129,29 +131,41 @@ bool KeyTable::HasOtherLiveRecord(std::string_view key, int64_t recno) {
 
 void KeyTable::ReadBatch(const KeyEntry* from, Direction direction, const KeyRange& range,
                          bool includeDeleted, size_t limit, RecordBatch& batch,
-                         std::vector<KeyEntry>& keys) {
+                         std::vector<KeyEntry>* keys) {
   batch.Clear();
-  keys.clear();
-  if (range.IsEmpty()) return;
-  const bool forward = direction == Direction::kForward;
-  StatementUse use(Prepared(forward ? kReadForward : kReadBackward));
-  BindRange(use, range);
-  if (from != nullptr) {
-    use->BindBlob(3, from->key.data(), from->key.size());
-    use->BindInt(4, from->recno);
-  } else {
-    const std::string& start =
-        forward ? range.Lower()
-                : (range.UpperExclusive() ? *range.UpperExclusive() : AfterEveryKey());
-    use->BindBlob(3, start.data(), start.size());
-    use->BindInt(4, kBeforeEveryRecord);
+  if (range.IsEmpty()) {
+    if (keys != nullptr) keys->clear();
+    return;
   }
-  use->BindInt(5, includeDeleted ? 1 : 0);
-  use->BindInt(6, static_cast<int64_t>(limit));
+  const bool forward = direction == Direction::kForward;
+  const std::string& upper = range.UpperExclusive() ? *range.UpperExclusive() : AfterEveryKey();
+  // Reads start after `from`, but never outside the range.
+  const bool fromOutside = from == nullptr || (forward ? from->key < range.Lower()
+                                                       : std::string_view(from->key) >= upper);
+  StatementUse use(Prepared(forward ? kReadForward : kReadBackward));
+  if (fromOutside) {
+    const std::string& end = forward ? range.Lower() : upper;
+    use->BindBlob(1, end.data(), end.size());
+    use->BindInt(2, kBeforeEveryRecord);
+  } else {
+    use->BindBlob(1, from->key.data(), from->key.size());
+    use->BindInt(2, from->recno);
+  }
+  const std::string& other = forward ? upper : range.Lower();
+  use->BindBlob(3, other.data(), other.size());
+  use->BindInt(4, includeDeleted ? 1 : 0);
+  use->BindInt(5, static_cast<int64_t>(limit));
+  // The entries' strings keep their capacity from batch to batch.
+  size_t count = 0;
   while (use->Step()) {
     batch.Add(use->ColumnInt(0), use->ColumnInt(1) != 0, use->ColumnBytes(2));
-    keys.push_back({std::string(use->ColumnBytes(3)), use->ColumnInt(0)});
+    if (keys == nullptr) continue;
+    if (keys->size() == count) keys->emplace_back();
+    (*keys)[count].key.assign(use->ColumnBytes(3));
+    (*keys)[count].recno = use->ColumnInt(0);
+    ++count;
   }
+  if (keys != nullptr) keys->resize(count);
 }
 
 int64_t KeyTable::Count(const KeyRange& range, bool includeDeleted, const KeyEntry* upTo) {

@@ -55,12 +55,13 @@ class KeyTable {
   // True when a record other than `recno` that is not deleted has the key.
   bool HasOtherLiveRecord(std::string_view key, int64_t recno);
 
-  // Replaces `batch` (and `keys`, entry by entry) with up to `limit` records of the range that
-  // follow (kForward) or precede (kBackward) `from` in key order; without `from`, from the
-  // range's first (or last) key on. Deleted records are left out unless includeDeleted.
+  // Replaces `batch` (and, when given, `keys`, entry by entry) with up to `limit` records of
+  // the range that follow (kForward) or precede (kBackward) `from` in key order; without
+  // `from`, from the range's first (or last) key on. Deleted records are left out unless
+  // includeDeleted.
   void ReadBatch(const KeyEntry* from, Direction direction, const KeyRange& range,
                  bool includeDeleted, size_t limit, RecordBatch& batch,
-                 std::vector<KeyEntry>& keys);
+                 std::vector<KeyEntry>* keys);
 
   // The number of keys in the range; with `upTo`, only those not after it.
   int64_t Count(const KeyRange& range, bool includeDeleted, const KeyEntry* upTo = nullptr);

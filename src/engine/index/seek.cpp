@@ -10,7 +10,7 @@ namespace {
 // Whether the cursor is on a record whose key in `order` begins with `key`.
 bool OnMatchingKey(TableCursor& cursor, IndexOrder& order, std::string_view key) {
   if (cursor.AtBof() || cursor.AtEof()) return false;
-  const KeyEntry place = order.PlaceOf(cursor.RecordNumber(), cursor.ReadableImage());
+  const KeyEntry& place = order.PlaceOf(cursor.RecordNumber(), cursor.ReadableImage());
   return std::string_view(place.key).substr(0, key.size()) == key;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/storage/table_cursor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -84,8 +85,8 @@ TableCursor::TableCursor(const std::string& path, std::string tableName,
                                    platform::ChangeExtension(platform::FileNamePart(path), "")};
   indexes_ =
       std::make_unique<CursorIndexes>(*file_, file_->StoredCharType(), aliases, *this, exclusive_);
-  filter_ = std::make_unique<CursorFilter>(Layout(), aliases, indexes_->Evaluator(), *this, store_,
-                                           *indexes_);
+  filter_ =
+      std::make_unique<CursorFilter>(*file_, aliases, indexes_->Evaluator(), *this, *indexes_);
   if (files_ != nullptr) files_->Attach(*this);
 }
 
@@ -245,9 +246,11 @@ void TableCursor::Move(RecordOrder& requested, Direction direction) {
       batch_order_ = &order;
       batch_order_changes_ = order.Changes();
       // A move from an end (a top, a bottom, a seek) reads one record first: it is often the
-      // only one wanted.
-      order.ReadBatch(from, fromImage, direction, !HidesDeleted(), from ? read_ahead_ : 1,
-                      batch_);
+      // only one wanted. A scan that keeps going reads bigger batches, up to kMaxReadAheadGrowth
+      // times the read-ahead, so that long scans cost fewer statements.
+      run_length_ = continuing ? std::min(run_length_ * 2, kMaxReadAheadGrowth) : 1;
+      order.ReadBatch(from, fromImage, direction, !HidesDeleted(),
+                      from ? read_ahead_ * run_length_ : 1, batch_);
       batch_direction_ = direction;
       batch_index_ = 0;
       if (batch_.Size() == 0) {

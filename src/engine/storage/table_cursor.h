@@ -293,6 +293,10 @@ class TableCursor : public HandleObject, public RecordSource {
   CharType char_type_;
   std::vector<size_t> maintained_fields_;  // auto-increment, row version, modification time
   size_t read_ahead_ = kDefaultReadAhead;
+  // How many times the read-ahead the next batch of a scan reads (it doubles while batches
+  // follow each other).
+  size_t run_length_ = 1;
+  static constexpr size_t kMaxReadAheadGrowth = 16;
 
   bool at_bof_ = true;
   bool at_eof_ = false;
