@@ -69,6 +69,9 @@ TEST_F(SqlQueries, QueriesOfEveryShape) {
       {"SELECT UPPER(CATEGORY) || '-' || CODE AS LABEL FROM CODE WHERE ROWID = 2", {{"PAY-B"}}},
       {"SELECT CODE FROM CODE WHERE CODE IN (SELECT 'A' UNION SELECT 'C') ORDER BY CODE",
        {{"A"}, {"C"}}},
+      {"SELECT a.CODE, b.CODE FROM CODE a JOIN CODE b ON b.COUNT = a.COUNT + 1 ORDER BY 1",
+       {{"A", "B"}, {"B", "C"}}},
+      {"SELECT CODE FROM CODE WHERE COUNT = (SELECT MAX(COUNT) FROM CODE)", {{"C"}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Query(connection_, c.sql), c.rows) << c.sql;
@@ -79,6 +82,9 @@ TEST_F(SqlQueries, DataChangesCountTheRowsTheyChanged) {
   EXPECT_EQ(Change("UPDATE CODE SET AMOUNT = AMOUNT * 2 WHERE CATEGORY = 'PAY'"), 2);
   EXPECT_EQ(Change("DELETE FROM CODE WHERE CODE = 'A'"), 1);
   EXPECT_EQ(Change("UPDATE CODE SET COUNT = 0 WHERE CODE = 'nothing'"), 0);
+  // A change that reads the table it changes sees it as it was before the statement.
+  EXPECT_EQ(Change("UPDATE CODE SET COUNT = COUNT + (SELECT MAX(COUNT) FROM CODE)"), 3);
+  EXPECT_EQ(Change("UPDATE CODE SET COUNT = COUNT - 4"), 3);
   EXPECT_EQ(Query(connection_, "SELECT CODE, AMOUNT, COUNT FROM CODE"),
             (Rows{{"B", "4.50", "2"}, {"C", "-3.00", "3"}, {"D", "", "4"}}));
 }
