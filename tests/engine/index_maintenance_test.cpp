@@ -225,6 +225,31 @@ TEST_F(IndexMaintenance, UniqueAdtTagsRefuseDuplicateKeys) {
   EXPECT_EQ(ScanForward(unique), (std::vector<uint32_t>{3, 2}));
 }
 
+TEST_F(IndexMaintenance, ATransactionRolledBackUndoesKeysAndNewTags) {
+  AppendRecord(table_, {{"K", "b"}, {"N", "60"}});
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK) << LastError().text;
+  AppendRecord(table_, {{"K", "a"}, {"N", "70"}});
+  ASSERT_EQ(AdsGotoRecord(table_, 1), ADS_OK);
+  SetField(table_, "K", "c");
+  ASSERT_EQ(AdsWriteRecord(table_), ADS_OK);
+  AdsHandle byN = 0;
+  ASSERT_EQ(AdsCreateIndex(table_, nullptr, "ByN", "N", nullptr, 0, &byN), ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(ScanForward(byN), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(ScanForward(byK_), (std::vector<uint32_t>{2, 1}));
+  ASSERT_EQ(AdsRollbackTransaction(connection_), ADS_OK) << LastError().text;
+
+  EXPECT_EQ(ScanForward(byK_), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(ScanForward(bigByK_), (std::vector<uint32_t>{1}));
+  uint32_t count = 0;
+  ASSERT_EQ(AdsGetNumIndexes(table_, &count), ADS_OK);
+  EXPECT_EQ(count, 4u) << "the tag created in the transaction is gone";
+  EXPECT_EQ(AdsGotoTop(byN), static_cast<uint32_t>(ADS_E_INVALID_HANDLE));
+  // Writes after the rollback keep the remaining tags.
+  AppendRecord(table_, {{"K", "a"}, {"N", "80"}});
+  EXPECT_EQ(ScanForward(byK_), (std::vector<uint32_t>{2, 1}));
+}
+
 class DbfIndexes : public enginetest::IndexFixture {
  protected:
   void SetUp() override {

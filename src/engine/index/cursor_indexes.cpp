@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "client_engine.h"
+#include "engine/api/handle_table.h"
 #include "engine/core/engine_error.h"
 #include "engine/index/index_stamps.h"
 #include "engine/storage/sqlite_statement.h"
@@ -32,9 +33,7 @@ CursorIndexes::CursorIndexes(TableFile& table, CharType storedChars,
       exclusive_(exclusive),
       evaluator_(table.Layout(), storedChars, source) {
   files_.push_back({std::make_unique<IndexFile>(table_), {}});
-  generation_ = ReadIndexGeneration(table_);
-  has_extra_indexes_ = HasExtraIndexes(table_);
-  LoadTags(files_.front());
+  Reload();
 }
 
 CursorIndexes::~CursorIndexes() {
@@ -55,21 +54,36 @@ std::shared_ptr<IndexOrder> CursorIndexes::MakeOrder(IndexFile& file, int64_t nu
 }
 
 void CursorIndexes::LoadTags(OpenIndexFile& entry) {
-  for (const StoredTag& stored : entry.file->ReadTags()) {
+  const std::vector<StoredTag> stored = entry.file->ReadTags();
+  const auto recorded = [&](int64_t number) {
+    return std::any_of(stored.begin(), stored.end(),
+                       [number](const StoredTag& tag) { return tag.number == number; });
+  };
+  // Tags gone from the file (a creation rolled back with a transaction) are closed.
+  std::erase_if(entry.orders, [&](const std::shared_ptr<IndexOrder>& order) {
+    if (recorded(order->Number())) return false;
+    if (order.get() == last_positioned_by_) last_positioned_by_ = nullptr;
+    order->Close();
+    if (order->Handle() != 0) HandleTable::Instance().Remove(order->Handle());
+    return true;
+  });
+  for (const StoredTag& tag : stored) {
     const bool loaded =
         std::any_of(entry.orders.begin(), entry.orders.end(),
-                    [&](const auto& order) { return order->Number() == stored.number; });
-    if (!loaded) entry.orders.push_back(MakeOrder(*entry.file, stored));
+                    [&](const auto& order) { return order->Number() == tag.number; });
+    if (!loaded) entry.orders.push_back(MakeOrder(*entry.file, tag));
   }
 }
 
-void CursorIndexes::Refresh() {
-  const int64_t generation = ReadIndexGeneration(table_);
-  if (generation == generation_) return;
-  generation_ = generation;
+void CursorIndexes::Reload() {
+  generation_ = ReadIndexGeneration(table_);
   has_extra_indexes_ = HasExtraIndexes(table_);
   for (OpenIndexFile& entry : files_)
     LoadTags(entry);
+}
+
+void CursorIndexes::Refresh() {
+  if (ReadIndexGeneration(table_) != generation_) Reload();
 }
 
 void CursorIndexes::RefreshIfShared() {
@@ -108,8 +122,7 @@ CursorIndexes::OpenIndexFile& CursorIndexes::AttachFile(const std::string& path)
     LoadTags(files_.back());
     RequireCurrent(*files_.back().file);
   } catch (...) {
-    CloseOrders(files_.back());
-    files_.pop_back();
+    DetachFile(files_.back());
     throw;
   }
   return files_.back();
@@ -129,54 +142,55 @@ std::shared_ptr<IndexOrder> CursorIndexes::CreateTag(const std::string& path,
   }
   // Compiled first, so that a bad expression changes nothing.
   auto tag = std::make_unique<IndexTag>(definition, table_.Layout(), aliases_);
-  bool createdFile = false;
-  IndexFile* file = files_.front().file.get();
-  if (!path.empty()) {
-    if (const OpenIndexFile* open = FindFile(path)) {
-      file = open->file.get();
-    } else {
-      if (!platform::PathExists(path)) {
-        std::string identity;
-        int64_t version = 0;
-        {
-          WriteTransaction transaction(table_);
-          identity = PrepareExtraIndexes(table_);
-          version = ReadDataVersion(table_);
-          BumpIndexGeneration(table_);
-          transaction.Commit();
-        }
-        has_extra_indexes_ = true;
-        IndexFile::CreateExtra(path, identity, version);
-        createdFile = true;
-      }
-      file = AttachFile(path).file.get();
-    }
-  }
+  if (path.empty()) return AddTag(files_.front(), definition, std::move(tag));
+  if (OpenIndexFile* open = FindFile(path)) return AddTag(*open, definition, std::move(tag));
+  const bool created = !platform::PathExists(path);
+  if (created) CreateExtraFile(path);
   try {
-    std::shared_ptr<IndexOrder> order;
-    {
-      WriteTransaction transaction(table_);
-      const int64_t number = file->AddTag(definition);
-      order = MakeOrder(*file, number, std::move(tag));
-      FillKeys(*order, true);
-      BumpIndexGeneration(table_);
-      transaction.Commit();
-    }
-    generation_ = ReadIndexGeneration(table_);
-    for (OpenIndexFile& entry : files_) {
-      if (entry.file.get() == file) entry.orders.push_back(order);
-    }
-    return order;
+    return AddTag(AttachFile(path), definition, std::move(tag));
   } catch (...) {
-    if (createdFile) {
-      auto entry = std::find_if(files_.begin(), files_.end(),
-                                [&](const OpenIndexFile& open) { return open.file.get() == file; });
-      CloseOrders(*entry);
-      files_.erase(entry);
+    if (created) {
+      if (OpenIndexFile* open = FindFile(path)) DetachFile(*open);
       unlink(path.c_str());
     }
     throw;
   }
+}
+
+void CursorIndexes::CreateExtraFile(const std::string& path) {
+  std::string identity;
+  int64_t version = 0;
+  {
+    WriteTransaction transaction(table_);
+    identity = PrepareExtraIndexes(table_);
+    version = ReadDataVersion(table_);
+    BumpIndexGeneration(table_);
+    transaction.Commit();
+  }
+  has_extra_indexes_ = true;
+  IndexFile::CreateExtra(path, identity, version);
+}
+
+std::shared_ptr<IndexOrder> CursorIndexes::AddTag(OpenIndexFile& entry,
+                                                  const TagDefinition& definition,
+                                                  std::unique_ptr<IndexTag> tag) {
+  std::shared_ptr<IndexOrder> order;
+  {
+    WriteTransaction transaction(table_);
+    const int64_t number = entry.file->AddTag(definition);
+    order = MakeOrder(*entry.file, number, std::move(tag));
+    FillKeys(*order, true);
+    BumpIndexGeneration(table_);
+    transaction.Commit();
+  }
+  generation_ = ReadIndexGeneration(table_);
+  entry.orders.push_back(order);
+  return order;
+}
+
+void CursorIndexes::DetachFile(OpenIndexFile& entry) {
+  CloseOrders(entry);
+  files_.erase(files_.begin() + (&entry - files_.data()));
 }
 
 std::vector<std::shared_ptr<IndexOrder>> CursorIndexes::OpenFile(const std::string& path) {
@@ -193,8 +207,7 @@ std::vector<std::shared_ptr<IndexOrder>> CursorIndexes::CloseFile(const IndexOrd
     Fail(ADS_E_STRUCTURAL_INDEX, "index " + order.Tag().Name() + " is part of the table");
   }
   std::vector<std::shared_ptr<IndexOrder>> closed = entry->orders;
-  CloseOrders(*entry);
-  files_.erase(entry);
+  DetachFile(*entry);
   return closed;
 }
 

@@ -75,6 +75,11 @@ class CursorIndexes {
   // null) from the records, in one transaction per file.
   void Rebuild(const IndexOrder* order);
 
+  // Reads the tag lists of the open files again (after a rollback, which may have undone the
+  // creation of tags, or changes by others): new tags are loaded, vanished ones closed and their
+  // handles released.
+  void Reload();
+
   // Makes sure `file` reflects the table, rebuilding it when it is stale.
   void RequireCurrent(IndexFile& file);
 
@@ -106,6 +111,13 @@ class CursorIndexes {
                                         std::unique_ptr<IndexTag> tag);
   OpenIndexFile* FindFile(const std::string& path);
   OpenIndexFile& AttachFile(const std::string& path);
+  // Closes the tags of an attached extra file and detaches it.
+  void DetachFile(OpenIndexFile& entry);
+  // Creates an empty extra index file for the table (recording the table's identity).
+  void CreateExtraFile(const std::string& path);
+  // Records the compiled `tag` in the file and builds its keys, in one transaction.
+  std::shared_ptr<IndexOrder> AddTag(OpenIndexFile& entry, const TagDefinition& definition,
+                                     std::unique_ptr<IndexTag> tag);
   void CloseOrders(OpenIndexFile& entry);
   void FillKeys(IndexOrder& order, bool enforceUnique);
   void RebuildFile(OpenIndexFile& entry);

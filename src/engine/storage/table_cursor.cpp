@@ -802,9 +802,10 @@ void TableCursor::EndTransaction(bool rolledBack) {
 }
 
 void TableCursor::AfterRollback() {
-  // Appends may have been undone, and encryption too.
+  // Appends may have been undone, and encryption and the creation of index tags too.
   last_recno_ = 0;
   RefreshEncryptionState();
+  indexes_->Reload();
   if (pending_ != Pending::kNone || at_bof_ || at_eof_) return;
   bool deleted = false;
   if (store_.Read(recno_, deleted, scratch_)) {
