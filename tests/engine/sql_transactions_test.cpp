@@ -217,4 +217,75 @@ TEST_F(SqlTransactions, RollbackRestoresIndexKeys) {
   EXPECT_EQ(FieldText(table, "ID"), "1");
 }
 
+// While a transaction holds a table, what one cursor of the connection changes -- records, the
+// list of index tags -- reaches its other cursors and statements at once.
+TEST_F(SqlTransactions, CursorsOfTheConnectionSeeEachOthersChangesWhileTheTableIsHeld) {
+  const AdsHandle first = Open("T");
+  const AdsHandle second = Open("T");
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
+  AppendRecord(first, {{"ID", "3"}});
+  AppendRecord(second, {{"ID", "4"}});
+  ASSERT_EQ(Execute(connection_, "INSERT INTO T (ID) VALUES (5)"), ADS_OK) << LastError().text;
+  AppendRecord(first, {{"ID", "6"}});
+  EXPECT_EQ(enginetest::RecordNumber(second), 4u);
+  EXPECT_EQ(enginetest::RecordNumber(first), 6u);
+  AdsHandle index = 0;
+  ASSERT_EQ(AdsCreateIndex(first, "", "BYNAME", "NAME", "", 0, &index), ADS_OK) << LastError().text;
+  AppendRecord(second, {{"ID", "7"}, {"NAME", "seven"}});
+  ASSERT_EQ(Execute(connection_, "INSERT INTO T (ID, NAME) VALUES (8, 'eight')"), ADS_OK)
+      << LastError().text;
+  ASSERT_EQ(AdsCommitTransaction(connection_), ADS_OK) << LastError().text;
+  for (const std::string key : {"seven", "eight"}) {
+    uint16_t found = 0;
+    ASSERT_EQ(AdsSeek(index, key.c_str(), static_cast<uint16_t>(key.size()), ADS_KEY_TEXT,
+                      ADS_SEEK_HARD, &found),
+              ADS_OK);
+    EXPECT_EQ(found, 1) << "the key " << key << " was kept in the new tag";
+  }
+  EXPECT_EQ(Query(connection_, "SELECT COUNT(*) FROM T"), (Rows{{"8"}}));
+}
+
+// A rollback to a savepoint undoes appends and the creation of tags; what the connection knew of
+// the held table from before goes with them.
+TEST_F(SqlTransactions, RollingBackToASavepointForgetsWhatItUndid) {
+  const AdsHandle first = Open("T");
+  const AdsHandle second = Open("T");
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
+  AppendRecord(first, {{"ID", "3"}});
+  ASSERT_EQ(AdsCreateSavepoint(connection_, "s", 0), ADS_OK);
+  AppendRecord(first, {{"ID", "4"}});
+  ASSERT_EQ(AdsCreateIndex(first, "", "BYID", "ID", "", 0, nullptr), ADS_OK) << LastError().text;
+  ASSERT_EQ(AdsRollbackTransaction80(connection_, "s", 0), ADS_OK) << LastError().text;
+  // The undone record's number is given again (its lock stays with the cursor that wrote it
+  // until the transaction ends), and no key goes to the undone tag.
+  AppendRecord(first, {{"ID", "5"}});
+  EXPECT_EQ(enginetest::RecordNumber(first), 4u);
+  AppendRecord(second, {{"ID", "6"}});
+  EXPECT_EQ(enginetest::RecordNumber(second), 5u);
+  ASSERT_EQ(AdsCommitTransaction(connection_), ADS_OK) << LastError().text;
+  EXPECT_EQ(Query(connection_, "SELECT ID FROM T"), (Rows{{"1"}, {"2"}, {"3"}, {"5"}, {"6"}}));
+  AdsHandle index = 0;
+  EXPECT_EQ(AdsGetIndexHandle(second, "BYID", &index), ADS_E_INDEX_NOT_FOUND);
+}
+
+// Records written in a transaction are unlocked at its end, those the cursor locked itself stay.
+TEST_F(SqlTransactions, TheEndUnlocksWrittenRecordsButNotTheCursorsOwnLocks) {
+  const AdsHandle mine = Open("T");
+  const AdsHandle theirs = Open("T");
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
+  for (const char* id : {"3", "4", "5", "6"})
+    AppendRecord(mine, {{"ID", id}});
+  ASSERT_EQ(AdsLockRecord(mine, 5), ADS_OK);
+  ASSERT_EQ(AdsGotoRecord(mine, 1), ADS_OK);
+  enginetest::SetField(mine, "NAME", "x");
+  ASSERT_EQ(AdsWriteRecord(mine), ADS_OK);
+  EXPECT_EQ(AdsLockRecord(theirs, 4), ADS_E_RECORD_LOCKED);
+  ASSERT_EQ(AdsCommitTransaction(connection_), ADS_OK);
+  for (uint32_t recno : {1u, 3u, 4u, 6u}) {
+    EXPECT_EQ(AdsLockRecord(theirs, recno), ADS_OK) << "record " << recno;
+  }
+  EXPECT_EQ(AdsLockRecord(theirs, 5), ADS_E_RECORD_LOCKED);
+  EXPECT_EQ(AdsLockRecord(theirs, 2), ADS_OK);
+}
+
 }  // namespace

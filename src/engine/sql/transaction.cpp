@@ -67,6 +67,7 @@ void ReleaseIn(TableFile& file, size_t index, bool internal) {
 
 void RollBackIn(TableFile& file, size_t index, bool internal) {
   if (internal) return RunStep(file, TableFile::kRollbackTo);
+  file.ForgetHeldState();
   ExecuteSql(file.Db(), ("ROLLBACK TO " + SavepointName(index)).c_str(), file.Path());
 }
 

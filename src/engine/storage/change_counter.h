@@ -1,17 +1,39 @@
 // The change counter of a table file: the 4-byte big-endian number at offset 24 of every SQLite
 // database file, which SQLite increments whenever a transaction that modified the file ends
-// (outside exclusive locking mode). Reading it needs no lock and one system call, so a shared
-// cursor can tell whether the file changed since it read records ahead, far more cheaply than
-// by starting a read transaction. A counter read while another process commits may show the
-// state before that commit, which is a state the file really had.
-// Thread-safe: reads the file only.
+// (outside exclusive locking mode). A shared cursor compares it before each move to tell whether
+// the file changed since it read records ahead, far more cheaply than by starting a read
+// transaction. A counter read while another process commits may show the state before that
+// commit, which is a state the file really had.
+//
+// The counter is read from a shared read-only mapping of the file's first page, so a look costs
+// a memory load rather than a system call; the page cache keeps the mapping in step with every
+// process's writes. SQLite never shrinks a database below its first page; where the file is too
+// short or cannot be mapped, the counter is read with pread instead.
+//
+// Threads: reads only; one owner at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
-// The change counter of the SQLite file open on `descriptor` (0 when it cannot be read).
-uint32_t ReadChangeCounter(int descriptor);
+class ChangeCounter {
+ public:
+  // Watches the SQLite file open on `descriptor`, which must stay open (or parked) while the
+  // object lives; a negative descriptor watches nothing and reads 0.
+  explicit ChangeCounter(int descriptor);
+  ~ChangeCounter();
+  ChangeCounter(const ChangeCounter&) = delete;
+  ChangeCounter& operator=(const ChangeCounter&) = delete;
+
+  // The counter now (0 when it cannot be read).
+  uint32_t Read() const;
+
+ private:
+  int descriptor_;
+  const volatile unsigned char* header_ = nullptr;  // the mapped first page, when mapped
+  size_t mapped_bytes_ = 0;
+};
 
 }  // namespace engine

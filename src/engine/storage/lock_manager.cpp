@@ -90,12 +90,12 @@ DescriptorPool& Pool() {
   return pool;
 }
 
-struct flock RecordRange(short type, int64_t recno) {
+struct flock RecordRange(short type, int64_t first, int64_t last) {
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
-  range.l_start = TableLocks::kRecordLockBase + recno;
-  range.l_len = 1;
+  range.l_start = TableLocks::kRecordLockBase + first;
+  range.l_len = last - first + 1;
   return range;
 }
 
@@ -134,7 +134,7 @@ void TableLocks::LockOpen(bool exclusive) {
 
 bool TableLocks::TryLockRecord(int64_t recno) {
   if (read_only_) Fail(ADS_E_TABLE_READ_ONLY, "table " + table_name_ + " is open read-only");
-  struct flock range = RecordRange(F_WRLCK, recno);
+  struct flock range = RecordRange(F_WRLCK, recno, recno);
   if (fcntl(descriptor_, F_OFD_SETLK, &range) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
   Fail(ADS_E_FILE_OPERATION,
@@ -142,7 +142,11 @@ bool TableLocks::TryLockRecord(int64_t recno) {
 }
 
 void TableLocks::UnlockRecord(int64_t recno) {
-  struct flock range = RecordRange(F_UNLCK, recno);
+  UnlockRecords(recno, recno);
+}
+
+void TableLocks::UnlockRecords(int64_t first, int64_t last) {
+  struct flock range = RecordRange(F_UNLCK, first, last);
   fcntl(descriptor_, F_OFD_SETLK, &range);
 }
 

@@ -46,6 +46,9 @@ class TableLocks {
 
   // Releases this descriptor's lock of record `recno` (nothing when it holds none).
   void UnlockRecord(int64_t recno);
+  // Releases this descriptor's locks of records first..last, in one call.
+  // REQUIRES: first <= last.
+  void UnlockRecords(int64_t first, int64_t last);
 
   const std::string& TableName() const { return table_name_; }
   // The descriptor itself, for reading the file's change counter (change_counter.h).

@@ -26,6 +26,7 @@ void PackTableFile(TableFile& file, const std::function<void()>& renumbered) {
   {
     WriteTransaction transaction(file);
     ExecuteSql(file.Db(), kPackSteps, file.Path());
+    file.ForgetHeldState();
     renumbered();
     ExecuteSql(file.Db(), "DROP TABLE temp.pack_numbers", file.Path());
     transaction.Commit();

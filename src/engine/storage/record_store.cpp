@@ -53,8 +53,10 @@ void RecordStore::ReadBatch(std::optional<int64_t> from, Direction direction, bo
 }
 
 int64_t RecordStore::LastRecordNumber() {
-  StatementUse use(last_);
-  return use->Step() ? use->ColumnInt(0) : 0;
+  return file_.LastRecordNumber([this] {
+    StatementUse use(last_);
+    return use->Step() ? use->ColumnInt(0) : int64_t{0};
+  });
 }
 
 int64_t RecordStore::Count(bool includeDeleted) {
@@ -77,6 +79,7 @@ void RecordStore::Insert(int64_t recno, std::string_view bytes) {
     Fail(ADS_E_RECORD_LOCKED,
          file_.Path() + ": record " + std::to_string(recno) + " was appended by another user");
   }
+  file_.NoteRecordAdded(recno);
 }
 
 void RecordStore::Update(int64_t recno, std::string_view bytes) {

@@ -33,7 +33,8 @@ class RecordStore {
   void ReadBatch(std::optional<int64_t> from, Direction direction, bool includeDeleted,
                  size_t limit, RecordBatch& batch);
 
-  // The highest record number in the file (0 when empty).
+  // The highest record number in the file (0 when empty); known without a look while the
+  // file is held (table_file.h).
   int64_t LastRecordNumber();
 
   // The number of records, deleted ones only when includeDeleted.

@@ -63,6 +63,7 @@ std::shared_ptr<TableFile> OpenTableFile(const std::string& path, bool readOnly,
 TableCursor::TableCursor(const std::string& path, std::string tableName,
                          const CursorOptions& options)
     : locks_(path, std::move(tableName), options.readOnly, options.exclusive),
+      counter_(options.exclusive ? -1 : locks_.Descriptor()),
       files_(options.files),
       file_(OpenTableFile(path, locks_.IsReadOnly(), options)),
       store_(*file_),
@@ -207,7 +208,7 @@ bool TableCursor::StepFromBatch(Direction direction) {
 }
 
 uint32_t TableCursor::FileStamp() const {
-  return exclusive_ ? 0 : ReadChangeCounter(locks_.Descriptor());
+  return counter_.Read();
 }
 
 bool TableCursor::BatchIsCurrent() const {
@@ -794,11 +795,25 @@ void TableCursor::UnlockRecord(int64_t recno) {
 // ---- transactions ----------------------------------------------------------------------------
 
 void TableCursor::EndTransaction(bool rolledBack) {
-  for (int64_t recno : transaction_locks_) {
-    if (!exclusive_ && locked_records_.count(recno) == 0) locks_.UnlockRecord(recno);
-  }
+  if (!exclusive_) ReleaseTransactionLocks();
   transaction_locks_.clear();
   if (rolledBack) AfterRollback();
+}
+
+// Unlocks the records changed in the transaction that the cursor did not lock itself, a run of
+// consecutive numbers (as appends leave) at a time.
+void TableCursor::ReleaseTransactionLocks() {
+  std::optional<std::pair<int64_t, int64_t>> run;
+  for (int64_t recno : transaction_locks_) {
+    if (locked_records_.count(recno) != 0) continue;
+    if (run && run->second + 1 == recno) {
+      run->second = recno;
+      continue;
+    }
+    if (run) locks_.UnlockRecords(run->first, run->second);
+    run.emplace(recno, recno);
+  }
+  if (run) locks_.UnlockRecords(run->first, run->second);
 }
 
 void TableCursor::AfterRollback() {

@@ -56,6 +56,7 @@
 #include "engine/api/handle_table.h"
 #include "engine/index/record_source.h"
 #include "engine/storage/blob_store.h"
+#include "engine/storage/change_counter.h"
 #include "engine/storage/connection_files.h"
 #include "engine/storage/cursor_guard.h"
 #include "engine/storage/lock_manager.h"
@@ -102,6 +103,8 @@ class TableCursor : public HandleObject, public RecordSource {
   const std::string& Name() const { return locks_.TableName(); }
   // The table file's path.
   const std::string& Path() const { return file_->Path(); }
+  // The table file the cursor reads and writes through (shared with the connection's cursors).
+  const std::shared_ptr<TableFile>& File() const { return file_; }
   const std::string& Alias() const { return alias_; }
   bool IsExclusive() const { return exclusive_; }
   // True when the cursor cannot write: opened read-only, or the file is not writable.
@@ -279,8 +282,10 @@ class TableCursor : public HandleObject, public RecordSource {
   void ReserveAppendNumber();
   void ShowNextAutoIncrement();
   void ClearPending();
+  void ReleaseTransactionLocks();
 
   TableLocks locks_;
+  ChangeCounter counter_;  // of locks_'s descriptor; watches nothing for an exclusive cursor
   std::shared_ptr<ConnectionFiles> files_;
   std::shared_ptr<TableFile> file_;
   RecordStore store_;

@@ -131,7 +131,19 @@ std::unique_ptr<TableFile> TableFile::Open(const std::string& path, bool readOnl
   return file;
 }
 
-TableFile::TableFile(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+TableFile::TableFile(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+  sqlite3_commit_hook(db_, ForgetOnCommit, this);
+  sqlite3_rollback_hook(db_, ForgetOnRollback, this);
+}
+
+int TableFile::ForgetOnCommit(void* file) {
+  static_cast<TableFile*>(file)->ForgetHeldState();
+  return 0;  // let the commit go ahead
+}
+
+void TableFile::ForgetOnRollback(void* file) {
+  static_cast<TableFile*>(file)->ForgetHeldState();
+}
 
 TableFile::~TableFile() {
   read_property_.reset();
@@ -173,6 +185,7 @@ void TableFile::Load() {
   transaction_[kSavepoint] = std::make_unique<Statement>(db_, "SAVEPOINT engine_write", path_);
   transaction_[kRelease] = std::make_unique<Statement>(db_, "RELEASE engine_write", path_);
   transaction_[kRollbackTo] = std::make_unique<Statement>(db_, "ROLLBACK TO engine_write", path_);
+  transaction_[kBeginRead] = std::make_unique<Statement>(db_, "BEGIN DEFERRED", path_);
   const std::optional<int64_t> type = IntProperty("table_type");
   const std::optional<int64_t> chars = IntProperty("char_type");
   if (!type || *type < kNtxTable || *type > kAdtTable || !chars ||
@@ -198,25 +211,80 @@ void TableFile::Load() {
   }
 }
 
+Statement& TableFile::TransactionStatement(TransactionStep step) {
+  if (step == kRollback || step == kRollbackTo) ForgetHeldState();
+  return *transaction_[step];
+}
+
+bool TableFile::IsHeld() const {
+  return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+}
+
+void TableFile::ForgetHeldState() {
+  held_ints_.clear();
+  held_bytes_.clear();
+  held_last_recno_.reset();
+}
+
+int64_t TableFile::LastRecordNumber(const std::function<int64_t()>& read) {
+  const bool held = IsHeld();
+  if (held && held_last_recno_) return *held_last_recno_;
+  const int64_t last = read();
+  if (held) held_last_recno_ = last;
+  return last;
+}
+
+template <typename Known>
+void TableFile::ForgetProperty(Known& known, std::string_view name) {
+  const auto entry = known.find(name);
+  if (entry != known.end()) known.erase(entry);
+}
+
+void TableFile::NoteRecordAdded(int64_t recno) {
+  if (held_last_recno_ && recno > *held_last_recno_) held_last_recno_ = recno;
+}
+
 std::optional<int64_t> TableFile::IntProperty(const char* name) {
-  StatementUse use(*read_property_);
-  use->BindText(1, name);
-  if (!use->Step() || use->ColumnIsNull(0)) return std::nullopt;
-  return use->ColumnInt(0);
+  const bool held = IsHeld();
+  if (held) {
+    const auto known = held_ints_.find(std::string_view(name));
+    if (known != held_ints_.end()) return known->second;
+  }
+  std::optional<int64_t> value;
+  {
+    StatementUse use(*read_property_);
+    use->BindText(1, name);
+    if (use->Step() && !use->ColumnIsNull(0)) value = use->ColumnInt(0);
+  }
+  if (held) held_ints_.insert_or_assign(name, value);
+  return value;
 }
 
 std::optional<std::string> TableFile::BytesProperty(const char* name) {
-  StatementUse use(*read_property_);
-  use->BindText(1, name);
-  if (!use->Step() || use->ColumnIsNull(0)) return std::nullopt;
-  return std::string(use->ColumnBytes(0));
+  const bool held = IsHeld();
+  if (held) {
+    const auto known = held_bytes_.find(std::string_view(name));
+    if (known != held_bytes_.end()) return known->second;
+  }
+  std::optional<std::string> value;
+  {
+    StatementUse use(*read_property_);
+    use->BindText(1, name);
+    if (use->Step() && !use->ColumnIsNull(0)) value = std::string(use->ColumnBytes(0));
+  }
+  if (held) held_bytes_.insert_or_assign(name, value);
+  return value;
 }
 
 void TableFile::SetIntProperty(const char* name, int64_t value) {
-  StatementUse use(*write_property_);
-  use->BindText(1, name);
-  use->BindInt(2, value);
-  use->Run();
+  {
+    StatementUse use(*write_property_);
+    use->BindText(1, name);
+    use->BindInt(2, value);
+    use->Run();
+  }
+  ForgetProperty(held_bytes_, name);
+  if (IsHeld()) held_ints_.insert_or_assign(name, value);
 }
 
 void TableFile::SetBytesProperty(const char* name, std::optional<std::string_view> value) {
@@ -224,12 +292,16 @@ void TableFile::SetBytesProperty(const char* name, std::optional<std::string_vie
     StatementUse use(*remove_property_);
     use->BindText(1, name);
     use->Run();
-    return;
+  } else {
+    StatementUse use(*write_property_);
+    use->BindText(1, name);
+    use->BindBlob(2, value->data(), value->size());
+    use->Run();
   }
-  StatementUse use(*write_property_);
-  use->BindText(1, name);
-  use->BindBlob(2, value->data(), value->size());
-  use->Run();
+  ForgetProperty(held_ints_, name);
+  if (IsHeld()) {
+    held_bytes_.insert_or_assign(name, value ? std::optional<std::string>(*value) : std::nullopt);
+  }
 }
 
 }  // namespace engine

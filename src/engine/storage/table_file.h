@@ -32,6 +32,15 @@
 ** under a temporary name and then linked to its final name, which fails if the name exists, so
 ** creation never overwrites a file and never leaves a half-made table under the final name.
 **
+** Held spans. While this connection holds the file's write transaction nobody else can change
+** the file (other connections wait for SQLite's lock), so what it reads there stays true until
+** the span ends, except for changes made through this same connection. Properties and the
+** highest record number read in a span are therefore kept and served from memory until the span
+** ends: at a commit or rollback (SQLite's hooks tell), or at a rollback to a savepoint, which may
+** undo changes made in the span. Writes through SetIntProperty, SetBytesProperty and
+** NoteRecordAdded keep the kept values up to date; code that changes table_info or renumbers
+** records with SQL of its own calls ForgetHeldState.
+**
 ** Threads: a TableFile is one SQLite connection used by one thread at a time (the API lock).
 ** Several TableFile objects, in one or several processes, may open the same file.
 */
@@ -40,6 +49,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,14 +87,35 @@ class TableFile {
   // True when the file was opened read-only or the system does not let us write it.
   bool IsReadOnly() const;
 
-  // Properties of table_info; nothing when absent.
+  // Properties of table_info; nothing when absent. Served from memory within a held span.
   std::optional<int64_t> IntProperty(const char* name);
   std::optional<std::string> BytesProperty(const char* name);
   // The prepared statements that begin (IMMEDIATE), commit and roll back a write transaction,
-  // and that mark, release and roll back to the savepoint of a write nested in a transaction
-  // that is open already (see sqlite_transaction.h).
-  enum TransactionStep { kBegin, kCommit, kRollback, kSavepoint, kRelease, kRollbackTo };
-  Statement& TransactionStatement(TransactionStep step) { return *transaction_[step]; }
+  // that mark, release and roll back to the savepoint of a write nested in a transaction that
+  // is open already (see sqlite_transaction.h), and that begin a read transaction (DEFERRED:
+  // the file is locked at the first read and stays so until the commit). Asking for a rollback
+  // ends the held span.
+  enum TransactionStep {
+    kBegin,
+    kCommit,
+    kRollback,
+    kSavepoint,
+    kRelease,
+    kRollbackTo,
+    kBeginRead,
+    kStepCount
+  };
+  Statement& TransactionStatement(TransactionStep step);
+
+  // Whether this connection holds the file's write transaction (see "Held spans").
+  bool IsHeld() const;
+  // The highest record number, asked of `read` unless known in the held span.
+  int64_t LastRecordNumber(const std::function<int64_t()>& read);
+  // Record `recno` was added through this connection. REQUIRES: in a write transaction.
+  void NoteRecordAdded(int64_t recno);
+  // Drops what the held span knows (after changes made with SQL of the caller's own, or a
+  // rollback to a savepoint).
+  void ForgetHeldState();
 
   // Sets or (for BytesProperty with nothing) removes a property. REQUIRES: in a transaction.
   void SetIntProperty(const char* name, int64_t value);
@@ -92,6 +124,10 @@ class TableFile {
  private:
   TableFile(sqlite3* db, std::string path);
   void Load();
+  static int ForgetOnCommit(void* file);
+  static void ForgetOnRollback(void* file);
+  template <typename Known>
+  static void ForgetProperty(Known& known, std::string_view name);
 
   sqlite3* db_;
   std::string path_;
@@ -100,7 +136,12 @@ class TableFile {
   std::unique_ptr<Statement> read_property_;
   std::unique_ptr<Statement> write_property_;
   std::unique_ptr<Statement> remove_property_;
-  std::unique_ptr<Statement> transaction_[6];
+  std::unique_ptr<Statement> transaction_[kStepCount];
+  // What the held span knows: properties by name (nothing: absent) and the highest record
+  // number.
+  std::map<std::string, std::optional<int64_t>, std::less<>> held_ints_;
+  std::map<std::string, std::optional<std::string>, std::less<>> held_bytes_;
+  std::optional<int64_t> held_last_recno_;
 };
 
 }  // namespace engine
