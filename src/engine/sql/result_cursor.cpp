@@ -31,13 +31,20 @@ bool SameFields(const RecordLayout& a, const RecordLayout& b) {
 // The connection the rows are written through, with its statements.
 struct ResultFile::Writer {
   explicit Writer(const std::string& path)
-      : file(TableFile::Open(path, false, true)), records(*file), blobs(*file) {
+      : file(TableFile::Open(path, false, true)),
+        records(*file),
+        blobs(*file),
+        clear_records(file->Db(), "DELETE FROM records", path),
+        clear_blobs(file->Db(), "DELETE FROM blobs", path) {
     ExecuteSql(file->Db(), "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", path);
   }
 
   std::shared_ptr<TableFile> file;
   RecordStore records;
   BlobStore blobs;
+  // Empty the file's records and blob values (the tables of table_file.h).
+  Statement clear_records;
+  Statement clear_blobs;
 };
 
 // Hands the cursor the writer's connection; the file takes part in no transaction.
@@ -87,8 +94,9 @@ CursorOptions ResultFile::ReaderOptions() const {
 void ResultFile::WriteRows(const ResultSet& result) {
   const RecordLayout& layout = writer_->file->Layout();
   WriteTransaction transaction(*writer_->file);
-  // Empties the file's records and blob values (the tables of table_file.h).
-  ExecuteSql(writer_->file->Db(), "DELETE FROM records; DELETE FROM blobs", path_);
+  StatementUse(writer_->clear_records)->Run();
+  StatementUse(writer_->clear_blobs)->Run();
+  writer_->file->ForgetHeldState();
   std::vector<unsigned char> image;
   std::string blob;
   int64_t recno = 0;

@@ -35,6 +35,7 @@
 
 #include "engine/core/connection.h"
 #include "engine/dictionary/dictionary_table_access.h"
+#include "engine/sql/read_snapshot.h"
 #include "engine/sql/table_source.h"
 
 namespace engine {
@@ -101,6 +102,9 @@ class SqlSession : public ConnectionExtension {
   // ---- the statement that runs now
   // Starts a run: clears the counters and the kept failure, and arms the time limit.
   void BeginRun();
+  // The snapshot the running statement's scans read through (read_snapshot.h), or null.
+  ReadSnapshot* Snapshot() const { return snapshot_; }
+  void SetSnapshot(ReadSnapshot* snapshot) { snapshot_ = snapshot; }
   // Keeps a failure of a virtual-table callback (the first of a run).
   void NoteFailure(std::exception_ptr failure);
   // Throws the kept failure, if any.
@@ -139,6 +143,7 @@ class SqlSession : public ConnectionExtension {
   std::map<int64_t, std::shared_ptr<TableSource>> sources_;
   std::map<std::string, int64_t> ids_by_name_;  // upper-case name -> id
 
+  ReadSnapshot* snapshot_ = nullptr;
   std::exception_ptr failure_;
   int64_t changes_ = 0;
   int64_t last_autoinc_ = 0;

@@ -123,6 +123,20 @@ class ResetOnExit {
   sqlite3_stmt* statement_;
 };
 
+// Lets the session's scans read through `snapshot` while it lives.
+class SnapshotUse {
+ public:
+  SnapshotUse(SqlSession& session, ReadSnapshot* snapshot) : session_(session) {
+    session_.SetSnapshot(snapshot);
+  }
+  ~SnapshotUse() { session_.SetSnapshot(nullptr); }
+  SnapshotUse(const SnapshotUse&) = delete;
+  SnapshotUse& operator=(const SnapshotUse&) = delete;
+
+ private:
+  SqlSession& session_;
+};
+
 }  // namespace
 
 void SqlStatement::Retire() {
@@ -213,9 +227,16 @@ std::shared_ptr<TableCursor> SqlStatement::RunQuery(Part& part) {
   SqlSession& session = SqlSession::Of(connection_);
   session.BeginRun();
   StatementScope scope(connection_);
-  std::optional<ResultSet> rows = StepQuery(part);
+  const bool readOnly = sqlite3_stmt_readonly(part.query->Statement()) != 0;
+  std::optional<ResultSet> rows;
+  {
+    // A statement that changes nothing reads each table in one read transaction.
+    ReadSnapshot snapshot;
+    SnapshotUse use(session, readOnly ? &snapshot : nullptr);
+    rows = StepQuery(part);
+  }
   scope.Complete();
-  if (sqlite3_stmt_readonly(part.query->Statement()) == 0) {
+  if (!readOnly) {
     rows_changed_ = rows_changed_.value_or(0) + session.Changes();
     if (session.LastAutoIncrement() != 0) last_autoinc_ = session.LastAutoIncrement();
   }

@@ -213,7 +213,10 @@ int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
 int Open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result) {
   auto scan = std::make_unique<EngineVtabCursor>();
   EngineVtab& table = VtabOf(vtab);
-  const int status = Guarded(vtab, table.session, [&] { scan->cursor = table.source->Acquire(); });
+  const int status = Guarded(vtab, table.session, [&] {
+    scan->cursor = table.source->Acquire();
+    if (ReadSnapshot* snapshot = table.session.Snapshot()) snapshot->Join(scan->cursor->File());
+  });
   if (status != SQLITE_OK) return status;
   *result = scan.release();
   return SQLITE_OK;

@@ -9,9 +9,11 @@
 // Columns are the table's fields, in order, declared with their SQL types (sql_types.h);
 // CIString fields compare without regard to case. The rowid is the record number. Values
 // travel as sql_field_values.h describes. A scan walks the table in record-number order; an
-// equality on the rowid goes straight to that record. Inserted rows take the table's default
-// values for columns given as NULL; engine-maintained fields (AutoInc, RowVersion, ModTime)
-// get their values from the engine. A failing callback hands its engine error to the session.
+// equality on the rowid goes straight to that record. While the running statement changes no
+// table, each table's cursors read through the session's snapshot (read_snapshot.h). Inserted rows
+// take the table's default values for columns given as NULL; engine-maintained fields (AutoInc,
+// RowVersion, ModTime) get their values from the engine. A failing callback hands its engine error
+// to the session.
 //
 // Threads: used under the API lock, within the session's SQLite connection.
 #pragma once
