@@ -21,10 +21,10 @@ using engine::RunCursorCall;
 
 namespace {
 
-// Field values are formed in one buffer per thread, so reading a field allocates nothing once
-// the buffer has grown.
+// Field values are formed in one buffer (calls hold the API lock), so reading a field
+// allocates nothing once the buffer has grown.
 std::string& ValueBuffer() {
-  thread_local std::string buffer;
+  static std::string buffer;
   return buffer;
 }
 

@@ -7,16 +7,24 @@
 
 namespace engine {
 
-TableCursor& FindCursor(AdsHandle handle) {
+namespace {
+
+TableCursor* LookUpCursor(AdsHandle handle) {
   const HandleTable& table = HandleTable::Instance();
-  TableCursor* cursor =
-      table.Find<TableCursor>(handle, {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR}).get();
+  TableCursor* cursor = table.Get<TableCursor>(handle, {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR});
   // An index handle stands for its cursor.
   if (cursor == nullptr && table.KindOf(handle) == ADS_HANDLE_INDEX) {
     cursor =
-        table.Find<TableCursor>(table.ParentOf(handle), {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR})
-            .get();
+        table.Get<TableCursor>(table.ParentOf(handle), {ADS_HANDLE_TABLE, ADS_HANDLE_SQL_CURSOR});
   }
+  return cursor;
+}
+
+}  // namespace
+
+TableCursor& FindCursor(AdsHandle handle) {
+  static LastFoundHandle<TableCursor> lastFound;
+  TableCursor* cursor = lastFound.Get(handle, LookUpCursor);
   if (cursor == nullptr)
     Fail(ADS_E_INVALID_HANDLE, "not a table handle: " + std::to_string(handle));
   return *cursor;

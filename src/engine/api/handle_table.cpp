@@ -1,5 +1,6 @@
 #include "engine/api/handle_table.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -20,6 +21,13 @@ AdsHandle HandleTable::Add(uint16_t kind, AdsHandle parent, std::shared_ptr<Hand
 const HandleTable::Entry* HandleTable::Lookup(AdsHandle handle) const {
   const auto found = entries_.find(handle);
   return found == entries_.end() ? nullptr : &found->second;
+}
+
+const HandleTable::Entry* HandleTable::LookupOfKind(AdsHandle handle,
+                                                    std::initializer_list<uint16_t> kinds) const {
+  const Entry* entry = Lookup(handle);
+  if (entry == nullptr) return nullptr;
+  return std::find(kinds.begin(), kinds.end(), entry->kind) == kinds.end() ? nullptr : entry;
 }
 
 uint16_t HandleTable::KindOf(AdsHandle handle) const {
@@ -48,6 +56,7 @@ bool HandleTable::Remove(AdsHandle handle) {
   // The object is released outside the map operation so its destructor may use the table.
   std::shared_ptr<HandleObject> object = std::move(found->second.object);
   entries_.erase(found);
+  ++removals_;
   object.reset();
   return true;
 }

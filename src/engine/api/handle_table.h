@@ -37,12 +37,16 @@ class HandleTable {
   // The object of a live handle of one of `kinds` and type T; nullptr otherwise.
   template <typename T>
   std::shared_ptr<T> Find(AdsHandle handle, std::initializer_list<uint16_t> kinds) const {
-    const Entry* entry = Lookup(handle);
-    if (entry == nullptr) return nullptr;
-    for (uint16_t kind : kinds) {
-      if (entry->kind == kind) return std::dynamic_pointer_cast<T>(entry->object);
-    }
-    return nullptr;
+    const Entry* entry = LookupOfKind(handle, kinds);
+    return entry == nullptr ? nullptr : std::dynamic_pointer_cast<T>(entry->object);
+  }
+
+  // Like Find, without sharing ownership: for the calls that only use the object while the
+  // API lock is held (cheaper on every navigation and field call).
+  template <typename T>
+  T* Get(AdsHandle handle, std::initializer_list<uint16_t> kinds) const {
+    const Entry* entry = LookupOfKind(handle, kinds);
+    return entry == nullptr ? nullptr : dynamic_cast<T*>(entry->object.get());
   }
 
   // The parent handle of a live handle (0 when none or not live).
@@ -54,6 +58,10 @@ class HandleTable {
   // Removes handle and all its descendants (deepest first). Returns false when not live.
   bool Remove(AdsHandle handle);
 
+  // How many handles have been removed so far: while it stays the same, every handle found
+  // live is still live and stands for the same object.
+  uint64_t Removals() const { return removals_; }
+
  private:
   struct Entry {
     uint16_t kind;
@@ -62,9 +70,37 @@ class HandleTable {
   };
 
   const Entry* Lookup(AdsHandle handle) const;
+  // The entry of a live handle of one of `kinds`; nullptr otherwise.
+  const Entry* LookupOfKind(AdsHandle handle, std::initializer_list<uint16_t> kinds) const;
 
   std::map<AdsHandle, Entry> entries_;
   AdsHandle next_handle_ = 1;
+  uint64_t removals_ = 0;
+};
+
+// The object last found for one handle, remembered until a handle is removed: the calls of a
+// loop name one handle again and again, and this spares them the look-up and type check.
+// Threads: used under the API lock.
+template <typename T>
+class LastFoundHandle {
+ public:
+  // The object of `handle`: the remembered one, or what `find(handle)` gives (nullptr when
+  // the handle does not stand for a T).
+  template <typename Find>
+  T* Get(AdsHandle handle, Find&& find) {
+    const uint64_t removals = HandleTable::Instance().Removals();
+    if (handle != handle_ || removals != removals_ || object_ == nullptr) {
+      object_ = find(handle);
+      handle_ = handle;
+      removals_ = removals;
+    }
+    return object_;
+  }
+
+ private:
+  AdsHandle handle_ = 0;
+  uint64_t removals_ = 0;
+  T* object_ = nullptr;
 };
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 namespace engine {
 
 IndexOrder& FindIndex(AdsHandle handle) {
-  IndexOrder* index = HandleTable::Instance().Find<IndexOrder>(handle, {ADS_HANDLE_INDEX}).get();
+  static LastFoundHandle<IndexOrder> lastFound;
+  IndexOrder* index = lastFound.Get(handle, [](AdsHandle candidate) {
+    return HandleTable::Instance().Get<IndexOrder>(candidate, {ADS_HANDLE_INDEX});
+  });
   if (index == nullptr || !index->IsOpen()) {
     Fail(ADS_E_INVALID_HANDLE, "not an index handle: " + std::to_string(handle));
   }

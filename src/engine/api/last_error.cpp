@@ -5,8 +5,10 @@
 namespace engine {
 
 namespace {
-thread_local LastError last_error;
-}
+// Every call clears it, so it is reached the fast way: the engine is linked at start-up, not
+// loaded later, and the record is small.
+[[gnu::tls_model("initial-exec")]] thread_local LastError last_error;
+}  // namespace
 
 const LastError& ThreadLastError() {
   return last_error;
@@ -18,7 +20,9 @@ void SetThreadLastError(uint32_t code, std::string text) {
 }
 
 void ClearThreadLastError() {
-  SetThreadLastError(0, {});
+  // Keeps the text's storage: every call clears the error, and most find it clear already.
+  last_error.code = 0;
+  last_error.text.clear();
 }
 
 }  // namespace engine
