@@ -268,6 +268,28 @@ TEST_F(SqlTransactions, RollingBackToASavepointForgetsWhatItUndid) {
   EXPECT_EQ(AdsGetIndexHandle(second, "BYID", &index), ADS_E_INDEX_NOT_FOUND);
 }
 
+// A statement whose row fails after earlier rows -- and after the failing row's record was
+// stored but before its key -- leaves nothing of itself, inside a transaction and outside.
+TEST_F(SqlTransactions, AStatementFailingHalfWayLeavesNothingOfItself) {
+  ASSERT_EQ(Execute(connection_, "CREATE UNIQUE INDEX BYID ON T (ID)"), ADS_OK) << LastError().text;
+  const char* failing = "UPDATE T SET NAME = 'changed', ID = CASE WHEN ID = 3 THEN 1 ELSE ID END";
+  const Rows expected{{"1", "one"}, {"2", "two"}, {"3", "three"}};
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
+  ASSERT_EQ(Execute(connection_, "INSERT INTO T (ID, NAME) VALUES (3, 'three')"), ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(Execute(connection_, failing), ADS_E_DUPLICATE_KEY);
+  EXPECT_EQ(Query(connection_, "SELECT ID, NAME FROM T"), expected);
+  ASSERT_EQ(AdsCommitTransaction(connection_), ADS_OK) << LastError().text;
+  EXPECT_EQ(Execute(connection_, failing), ADS_E_DUPLICATE_KEY);
+  EXPECT_EQ(Query(connection_, "SELECT ID, NAME FROM T"), expected);
+  // The keys still match the records: each ID finds its own record through the index.
+  for (const char* id : {"1", "2", "3"}) {
+    EXPECT_EQ(Query(connection_, std::string("SELECT COUNT(*) FROM T WHERE ID = ") + id),
+              (Rows{{"1"}}))
+        << "ID " << id;
+  }
+}
+
 // Records written in a transaction are unlocked at its end, those the cursor locked itself stay.
 TEST_F(SqlTransactions, TheEndUnlocksWrittenRecordsButNotTheCursorsOwnLocks) {
   const AdsHandle mine = Open("T");

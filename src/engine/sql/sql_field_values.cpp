@@ -91,6 +91,65 @@ std::string LogicalText(const SqlValue& value) {
   return SqlValueText(value);
 }
 
+std::optional<int64_t> WholeNumber(const SqlValue& value) {
+  if (const int64_t* number = std::get_if<int64_t>(&value)) return *number;
+  const double* real = std::get_if<double>(&value);
+  if (real != nullptr && std::isfinite(*real) && std::trunc(*real) == *real &&
+      std::fabs(*real) < 9.2e18) {
+    return static_cast<int64_t>(*real);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> RealNumber(const SqlValue& value) {
+  constexpr int64_t kExactLimit = int64_t{1} << 53;  // integers doubles hold exactly
+  if (const double* real = std::get_if<double>(&value)) {
+    if (std::isfinite(*real)) return *real;
+  } else if (const int64_t* number = std::get_if<int64_t>(&value)) {
+    if (*number >= -kExactLimit && *number <= kExactLimit) return static_cast<double>(*number);
+  }
+  return std::nullopt;
+}
+
+template <typename T>
+bool StoreInPlace(TableCursor& cursor, size_t index, T value) {
+  if (cursor.Layout().Field(index).length != sizeof value) return false;
+  unsigned char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  cursor.SetFieldRaw(index, bytes, sizeof value);
+  return true;
+}
+
+template <typename T>
+bool StoreWholeInPlace(TableCursor& cursor, size_t index, std::optional<int64_t> value) {
+  // ADT tables keep the smallest value of the type as the empty marker.
+  if (!value || *value <= std::numeric_limits<T>::min() || *value > std::numeric_limits<T>::max()) {
+    return false;
+  }
+  return StoreInPlace(cursor, index, static_cast<T>(*value));
+}
+
+// Stores a number into an Integer, ShortInteger, Double or CurDouble field of an ADT table
+// without the detour through its text form, when that gives the very bytes the text form
+// would; false, with nothing stored, when the text form has to decide (other fields, values
+// out of range).
+bool WriteNumberInPlace(TableCursor& cursor, size_t index, const SqlValue& value) {
+  if (!cursor.Layout().IsAdt()) return false;
+  switch (cursor.Layout().Field(index).type) {
+    case kIntegerField:
+      return StoreWholeInPlace<int32_t>(cursor, index, WholeNumber(value));
+    case kShortIntegerField:
+      return StoreWholeInPlace<int16_t>(cursor, index, WholeNumber(value));
+    case kDoubleField:
+    case kCurrencyDoubleField: {
+      const std::optional<double> real = RealNumber(value);
+      return real && StoreInPlace(cursor, index, *real);
+    }
+    default:
+      return false;
+  }
+}
+
 void StoreBlobLength(size_t length, unsigned char* place) {
   const auto stored = static_cast<uint32_t>(length);
   std::memcpy(place, &stored, sizeof stored);
@@ -151,6 +210,16 @@ SqlValue ReadSqlFieldValue(TableCursor& cursor, size_t index, std::string& scrat
   }
 }
 
+std::optional<std::string_view> StringFieldInPlace(TableCursor& cursor, size_t index) {
+  const FieldDescriptor& field = cursor.Layout().Field(index);
+  if ((field.type != kStringField && field.type != kCaseInsensitiveStringField) ||
+      cursor.Chars() != kAnsiChars || cursor.IsFieldEmpty(index)) {
+    return std::nullopt;
+  }
+  const char* place = reinterpret_cast<const char*>(cursor.Image() + field.offset);
+  return WithoutTrailingBlanks(std::string_view(place, field.length));
+}
+
 std::string EngineFieldText(const FieldDescriptor& field, const SqlValue& value) {
   switch (field.type) {
     case kLogicalField:
@@ -177,7 +246,7 @@ void WriteSqlFieldValue(TableCursor& cursor, size_t index, const SqlValue& value
     cursor.SetFieldEmpty(index);
   } else if (IsBlobType(field.type)) {
     cursor.SetBlob(index, SqlValueText(value));
-  } else {
+  } else if (!WriteNumberInPlace(cursor, index, value)) {
     cursor.SetFieldText(index, EngineFieldText(field, value));
   }
 }

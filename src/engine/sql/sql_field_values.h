@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/sql/sql_value.h"
 #include "engine/storage/record_layout.h"
@@ -26,6 +28,12 @@ namespace engine {
 // The SQL value of field `index` of the cursor's current record (or pending change).
 // ADS_E_NO_CURRENT_RECORD when there is none. `scratch` is reused between calls.
 SqlValue ReadSqlFieldValue(TableCursor& cursor, size_t index, std::string& scratch);
+
+// The SQL value of Character or CIString field `index` read in place from the cursor's record
+// image (its bytes without trailing blanks) when it needs no conversion: the field is not empty
+// and the cursor reads ANSI strings. Nothing otherwise (ReadSqlFieldValue gives the value then).
+// The view is valid until the cursor moves or changes. ADS_E_NO_CURRENT_RECORD as above.
+std::optional<std::string_view> StringFieldInPlace(TableCursor& cursor, size_t index);
 
 // Sets field `index` of the cursor's current record (or pending change) to `value`. Fails as
 // the cursor's setters do (a value the field cannot take names the column).

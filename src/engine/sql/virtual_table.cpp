@@ -359,8 +359,12 @@ int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
   // An UPDATE asks for columns it does not change only to pass them back: skip reading them.
   if (sqlite3_vtab_nochange(context)) return SQLITE_OK;
   const int status = Guarded(cursor->pVtab, VtabOf(cursor->pVtab).session, [&] {
-    ResultValue(context,
-                ReadSqlFieldValue(*scan.cursor, static_cast<size_t>(column), scan.scratch));
+    const auto index = static_cast<size_t>(column);
+    if (const std::optional<std::string_view> text = StringFieldInPlace(*scan.cursor, index)) {
+      sqlite3_result_text64(context, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return;
+    }
+    ResultValue(context, ReadSqlFieldValue(*scan.cursor, index, scan.scratch));
   });
   if (status != SQLITE_OK) sqlite3_result_error_code(context, status);
   return status;
@@ -412,7 +416,7 @@ void DeleteRow(TableCursor& cursor, int64_t recno) {
 int64_t InsertRow(TableCursor& cursor, int argc, sqlite3_value** argv) {
   cursor.Append();
   StoreRow(cursor, argc, argv, true);
-  cursor.Write();
+  cursor.Write(NestedUndo::kByCaller);
   return cursor.RecordNumber();
 }
 
@@ -422,7 +426,7 @@ void UpdateRow(TableCursor& cursor, int64_t recno, int argc, sqlite3_value** arg
   }
   cursor.GotoRecord(recno);
   StoreRow(cursor, argc, argv, false);
-  cursor.Write();
+  cursor.Write(NestedUndo::kByCaller);
 }
 
 void DropPendingChange(TableCursor& cursor) {

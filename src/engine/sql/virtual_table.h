@@ -15,6 +15,9 @@
 // RowVersion, ModTime) get their values from the engine. A failing callback hands its engine error
 // to the session.
 //
+// Rows are written without a savepoint of their own: a change that fails fails the statement,
+// and the statement's scope (transaction.h) undoes everything the statement changed.
+//
 // Threads: used under the API lock, within the session's SQLite connection.
 #pragma once
 

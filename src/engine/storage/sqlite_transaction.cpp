@@ -2,15 +2,18 @@
 
 namespace engine {
 
-WriteTransaction::WriteTransaction(TableFile& file)
-    : file_(file), nested_(sqlite3_get_autocommit(file.Db()) == 0) {
+WriteTransaction::WriteTransaction(TableFile& file, NestedUndo undo)
+    : file_(file),
+      nested_(sqlite3_get_autocommit(file.Db()) == 0),
+      marked_(!nested_ || undo == NestedUndo::kOwnSavepoint) {
+  if (!marked_) return;
   StatementUse begin(
       file_.TransactionStatement(nested_ ? TableFile::kSavepoint : TableFile::kBegin));
   begin->Run();
 }
 
 WriteTransaction::~WriteTransaction() {
-  if (!open_) return;
+  if (!open_ || !marked_) return;
   // A failed rollback (SQLite may have rolled back already) leaves nothing to do.
   if (nested_) {
     file_.TransactionStatement(TableFile::kRollbackTo).TryRun();
@@ -21,9 +24,11 @@ WriteTransaction::~WriteTransaction() {
 }
 
 void WriteTransaction::Commit() {
-  StatementUse commit(
-      file_.TransactionStatement(nested_ ? TableFile::kRelease : TableFile::kCommit));
-  commit->Run();
+  if (marked_) {
+    StatementUse commit(
+        file_.TransactionStatement(nested_ ? TableFile::kRelease : TableFile::kCommit));
+    commit->Run();
+  }
   open_ = false;
 }
 

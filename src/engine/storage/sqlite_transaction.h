@@ -9,6 +9,9 @@
 // savepoint of it instead: Commit releases the savepoint into the open transaction, which
 // decides later whether the change lasts; without Commit only the write's own changes are
 // rolled back.
+// A caller that rolls back everything since a savepoint of its own when the write fails (an SQL
+// statement, whose failure undoes all it changed) may say so: the nested write then marks no
+// savepoint at all and leaves the undoing to the caller.
 // Threads: used by one thread at a time (the API lock).
 #pragma once
 
@@ -16,9 +19,12 @@
 
 namespace engine {
 
+// Who undoes a failed write that runs inside an open transaction.
+enum class NestedUndo { kOwnSavepoint, kByCaller };
+
 class WriteTransaction {
  public:
-  explicit WriteTransaction(TableFile& file);
+  explicit WriteTransaction(TableFile& file, NestedUndo undo = NestedUndo::kOwnSavepoint);
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -29,6 +35,7 @@ class WriteTransaction {
  private:
   TableFile& file_;
   bool nested_;
+  bool marked_;  // whether a transaction or savepoint was begun
   bool open_ = true;
 };
 

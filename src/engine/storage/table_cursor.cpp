@@ -653,7 +653,7 @@ void TableCursor::StoreBlobs(int64_t recno) {
   }
 }
 
-void TableCursor::Write() {
+void TableCursor::Write(NestedUndo undo) {
   if (pending_ == Pending::kNone) return;
   if (read_only_) Fail(ADS_E_TABLE_READ_ONLY, "table " + Name());
   const int64_t recno = pending_recno_;
@@ -666,7 +666,7 @@ void TableCursor::Write() {
   bool inTransaction = false;
   try {
     inTransaction = JoinTransaction();
-    WriteTransaction transaction(*file_);
+    WriteTransaction transaction(*file_, undo);
     RequireKeyInTransaction();
     FillEngineFields();
     std::string_view bytes(reinterpret_cast<const char*>(pending_image_.data()),

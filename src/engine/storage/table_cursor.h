@@ -63,6 +63,7 @@
 #include "engine/storage/record_batch.h"
 #include "engine/storage/record_order.h"
 #include "engine/storage/record_store.h"
+#include "engine/storage/sqlite_transaction.h"
 #include "engine/storage/table_cipher.h"
 #include "engine/storage/table_file.h"
 
@@ -200,8 +201,10 @@ class TableCursor : public HandleObject, public RecordSource {
   // Starts a new record (writing any pending change first); its number is known at once and
   // auto-increment fields show the next number (given for good when the record is written).
   void Append();
-  // Stores the pending change (nothing when there is none).
-  void Write();
+  // Stores the pending change (nothing when there is none). With NestedUndo::kByCaller the
+  // caller rolls back the connection's transaction to a savepoint of its own when the write
+  // fails (sqlite_transaction.h).
+  void Write(NestedUndo undo = NestedUndo::kOwnSavepoint);
   // Drops the pending change; ADS_E_NOTHING_TO_CANCEL when there is none.
   void Cancel();
   // Marks the current record deleted (writing any pending change first).
