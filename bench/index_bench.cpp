@@ -18,23 +18,24 @@
 // "ratio NAME VALUE goal GOAL" with VALUE = engine time / SQLite time (best of the runs).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "client_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using benchsupport::Check;
+using benchsupport::CheckSql;
+using benchsupport::Record;
+using benchsupport::Timed;
 
 constexpr int kRecords = 1000000;
 constexpr int kSeeks = 100000;
@@ -52,41 +53,13 @@ struct Context {
   AdsHandle connection = 0;
   std::vector<std::string> seekKeys;
   std::vector<std::string> walkKeys;
-  std::map<std::string, double> engineSeconds;
-  std::map<std::string, double> peerSeconds;
+  benchsupport::Times engineSeconds;
+  benchsupport::Times peerSeconds;
 };
 
 Context& Shared() {
   static Context context;
   return context;
-}
-
-void Check(uint32_t result, const char* what) {
-  if (result == ADS_OK) return;
-  uint32_t code = 0;
-  char text[600];
-  uint16_t length = sizeof text;
-  AdsGetLastError(&code, text, &length);
-  std::fprintf(stderr, "%s failed: %u %.*s\n", what, result, length, text);
-  std::exit(1);
-}
-
-void CheckSql(int result, sqlite3* db, const char* what) {
-  if (result == SQLITE_OK || result == SQLITE_DONE || result == SQLITE_ROW) return;
-  std::fprintf(stderr, "%s failed: %s\n", what, sqlite3_errmsg(db));
-  std::exit(1);
-}
-
-void Record(std::map<std::string, double>& times, const std::string& name, double seconds) {
-  const auto found = times.find(name);
-  times[name] = found == times.end() ? seconds : std::min(found->second, seconds);
-}
-
-template <typename Work>
-double Timed(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Unique names whose order has nothing to do with the record numbers.
@@ -312,19 +285,11 @@ void PeerFilteredScan(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-std::string BenchFolder() {
-  const std::string base =
-      fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string folder = base + "/index-bench-" + std::to_string(getpid());
-  fs::create_directories(folder);
-  return folder;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Context& context = Shared();
-  context.folder = BenchFolder();
+  context.folder = benchsupport::MakeBenchFolder("index-bench");
   context.sqlitePath = context.folder + "/peer.db";
   Check(AdsConnect60(context.folder.c_str(), ADS_SERVER_LOCAL, nullptr, nullptr, 0,
                      &context.connection),
@@ -355,10 +320,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  for (const char* name : {"seek", "walk", "filtered_scan"}) {
-    const double ratio = context.engineSeconds[name] / context.peerSeconds[name];
-    std::printf("ratio %s %.2f goal 2.0\n", name, ratio);
-  }
+  benchsupport::PrintRatios(context.engineSeconds, context.peerSeconds,
+                            {{"seek", 2.0}, {"walk", 2.0}, {"filtered_scan", 2.0}});
   AdsDisconnect(context.connection);
   fs::remove_all(context.folder);
   return 0;

@@ -15,23 +15,23 @@
 // per pair is printed: "ratio NAME VALUE goal GOAL" with VALUE = engine time / SQLite time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "client_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using benchsupport::Check;
+using benchsupport::Record;
+using benchsupport::Timed;
 
 constexpr int kRows = 100000;
 constexpr int kLookups = 10000;
@@ -42,8 +42,8 @@ struct Context {
   AdsHandle connection = 0;
   sqlite3* peer = nullptr;
   std::vector<int> keys;
-  std::map<std::string, double> engineSeconds;
-  std::map<std::string, double> peerSeconds;
+  benchsupport::Times engineSeconds;
+  benchsupport::Times peerSeconds;
 };
 
 Context& Shared() {
@@ -51,32 +51,8 @@ Context& Shared() {
   return context;
 }
 
-void Check(uint32_t result, const char* what) {
-  if (result == ADS_OK) return;
-  uint32_t code = 0;
-  char text[600];
-  uint16_t length = sizeof text;
-  AdsGetLastError(&code, text, &length);
-  std::fprintf(stderr, "%s failed: %u %.*s\n", what, result, length, text);
-  std::exit(1);
-}
-
-void CheckSql(int result, const char* what) {
-  if (result == SQLITE_OK || result == SQLITE_DONE || result == SQLITE_ROW) return;
-  std::fprintf(stderr, "%s failed: %s\n", what, sqlite3_errmsg(Shared().peer));
-  std::exit(1);
-}
-
-void Record(std::map<std::string, double>& times, const std::string& name, double seconds) {
-  const auto found = times.find(name);
-  times[name] = found == times.end() ? seconds : std::min(found->second, seconds);
-}
-
-template <typename Work>
-double Timed(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void CheckPeer(int result, const char* what) {
+  benchsupport::CheckSql(result, Shared().peer, what);
 }
 
 std::string NameOf(int i) {
@@ -97,7 +73,7 @@ void RunEngine(const char* sql) {
 }
 
 void ExecPeer(const char* sql) {
-  CheckSql(sqlite3_exec(Shared().peer, sql, nullptr, nullptr, nullptr), sql);
+  CheckPeer(sqlite3_exec(Shared().peer, sql, nullptr, nullptr, nullptr), sql);
 }
 
 // Fills both tables with the same rows: the engine's through one SQL transaction.
@@ -112,9 +88,9 @@ void Fill() {
   ExecPeer("CREATE TABLE ins(ID INTEGER, NAME TEXT, AMOUNT REAL, QTY INTEGER)");
   const AdsHandle insert = NewStatement("INSERT INTO bench VALUES (?, ?, ?, ?)");
   sqlite3_stmt* peerInsert = nullptr;
-  CheckSql(sqlite3_prepare_v2(Shared().peer, "INSERT INTO bench VALUES (?, ?, ?, ?)", -1,
-                              &peerInsert, nullptr),
-           "prepare");
+  CheckPeer(sqlite3_prepare_v2(Shared().peer, "INSERT INTO bench VALUES (?, ?, ?, ?)", -1,
+                               &peerInsert, nullptr),
+            "prepare");
   Check(AdsBeginTransaction(Shared().connection), "begin");
   ExecPeer("BEGIN");
   for (int i = 1; i <= kRows; ++i) {
@@ -129,7 +105,7 @@ void Fill() {
     sqlite3_bind_text(peerInsert, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
     sqlite3_bind_double(peerInsert, 3, i * 1.25);
     sqlite3_bind_int(peerInsert, 4, i % 1000);
-    CheckSql(sqlite3_step(peerInsert), "insert");
+    CheckPeer(sqlite3_step(peerInsert), "insert");
     sqlite3_reset(peerInsert);
   }
   Check(AdsCommitTransaction(Shared().connection), "commit");
@@ -161,15 +137,15 @@ void EnginePointSelect(benchmark::State& state) {
 
 void PeerPointSelect(benchmark::State& state) {
   sqlite3_stmt* select = nullptr;
-  CheckSql(sqlite3_prepare_v2(Shared().peer, "SELECT NAME FROM bench WHERE ID = ?", -1, &select,
-                              nullptr),
-           "prepare");
+  CheckPeer(sqlite3_prepare_v2(Shared().peer, "SELECT NAME FROM bench WHERE ID = ?", -1, &select,
+                               nullptr),
+            "prepare");
   size_t total = 0;
   for (auto _ : state) {
     const double seconds = Timed([&] {
       for (int key : Shared().keys) {
         sqlite3_bind_int(select, 1, key);
-        CheckSql(sqlite3_step(select), "select");
+        CheckPeer(sqlite3_step(select), "select");
         total += static_cast<size_t>(sqlite3_column_bytes(select, 0));
         sqlite3_reset(select);
       }
@@ -200,11 +176,11 @@ void EngineAggregate(benchmark::State& state) {
 
 void PeerAggregate(benchmark::State& state) {
   sqlite3_stmt* select = nullptr;
-  CheckSql(sqlite3_prepare_v2(Shared().peer, kAggregate, -1, &select, nullptr), "prepare");
+  CheckPeer(sqlite3_prepare_v2(Shared().peer, kAggregate, -1, &select, nullptr), "prepare");
   double sum = 0;
   for (auto _ : state) {
     const double seconds = Timed([&] {
-      CheckSql(sqlite3_step(select), "aggregate");
+      CheckPeer(sqlite3_step(select), "aggregate");
       sum += sqlite3_column_double(select, 1);
       sqlite3_reset(select);
     });
@@ -237,9 +213,9 @@ void EngineInsert(benchmark::State& state) {
 
 void PeerInsert(benchmark::State& state) {
   sqlite3_stmt* insert = nullptr;
-  CheckSql(sqlite3_prepare_v2(Shared().peer, "INSERT INTO ins VALUES (?, ?, ?, ?)", -1, &insert,
-                              nullptr),
-           "prepare");
+  CheckPeer(sqlite3_prepare_v2(Shared().peer, "INSERT INTO ins VALUES (?, ?, ?, ?)", -1, &insert,
+                               nullptr),
+            "prepare");
   for (auto _ : state) {
     const double seconds = Timed([&] {
       ExecPeer("BEGIN");
@@ -249,7 +225,7 @@ void PeerInsert(benchmark::State& state) {
         sqlite3_bind_text(insert, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
         sqlite3_bind_double(insert, 3, i * 1.25);
         sqlite3_bind_int(insert, 4, i % 1000);
-        CheckSql(sqlite3_step(insert), "insert");
+        CheckPeer(sqlite3_step(insert), "insert");
         sqlite3_reset(insert);
       }
       ExecPeer("COMMIT");
@@ -259,19 +235,11 @@ void PeerInsert(benchmark::State& state) {
   sqlite3_finalize(insert);
 }
 
-std::string BenchFolder() {
-  const std::string base =
-      fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string folder = base + "/sql-bench-" + std::to_string(getpid());
-  fs::create_directories(folder);
-  return folder;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Context& context = Shared();
-  context.folder = BenchFolder();
+  context.folder = benchsupport::MakeBenchFolder("sql-bench");
   Check(AdsConnect60(context.folder.c_str(), ADS_SERVER_LOCAL, nullptr, nullptr, 0,
                      &context.connection),
         "connect");
@@ -293,12 +261,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const std::pair<const char*, double> goals[] = {
-      {"point_select", 2.0}, {"aggregate", 3.0}, {"insert", 2.0}};
-  for (const auto& [name, goal] : goals) {
-    const double ratio = context.engineSeconds[name] / context.peerSeconds[name];
-    std::printf("ratio %s %.2f goal %.1f\n", name, ratio, goal);
-  }
+  benchsupport::PrintRatios(context.engineSeconds, context.peerSeconds,
+                            {{"point_select", 2.0}, {"aggregate", 3.0}, {"insert", 2.0}});
   sqlite3_close(context.peer);
   AdsDisconnect(context.connection);
   fs::remove_all(context.folder);

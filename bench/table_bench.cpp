@@ -22,24 +22,25 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "client_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using benchsupport::Check;
+using benchsupport::CheckSql;
+using benchsupport::Record;
+using benchsupport::Timed;
 
 constexpr int kRecords = 100000;
 constexpr const char* kFields =
@@ -91,42 +92,13 @@ struct Context {
   std::string sqlitePath;
   AdsHandle connection = 0;
   std::vector<uint32_t> randomNumbers;
-  std::map<std::string, double> engineSeconds;
-  std::map<std::string, double> peerSeconds;
+  benchsupport::Times engineSeconds;
+  benchsupport::Times peerSeconds;
 };
 
 Context& Shared() {
   static Context context;
   return context;
-}
-
-void Check(uint32_t result, const char* what) {
-  if (result == ADS_OK) return;
-  uint32_t code = 0;
-  char text[600];
-  uint16_t length = sizeof text;
-  AdsGetLastError(&code, text, &length);
-  std::fprintf(stderr, "%s failed: %u %.*s\n", what, result, length, text);
-  std::exit(1);
-}
-
-void CheckSql(int result, sqlite3* db, const char* what) {
-  if (result == SQLITE_OK || result == SQLITE_DONE || result == SQLITE_ROW) return;
-  std::fprintf(stderr, "%s failed: %s\n", what, sqlite3_errmsg(db));
-  std::exit(1);
-}
-
-// Records the fastest of the iterations' times under `name`.
-void Record(std::map<std::string, double>& times, const std::string& name, double seconds) {
-  const auto found = times.find(name);
-  times[name] = found == times.end() ? seconds : std::min(found->second, seconds);
-}
-
-template <typename Work>
-double Timed(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 AdsHandle OpenTable(uint32_t options) {
@@ -406,20 +378,12 @@ void PeerEncryption(benchmark::State& state) {
   if (opened != images) std::exit(3);
 }
 
-std::string BenchFolder() {
-  const std::string base =
-      fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string folder = base + "/table-bench-" + std::to_string(getpid());
-  fs::create_directories(folder);
-  return folder;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
   Context& context = Shared();
-  context.folder = BenchFolder();
+  context.folder = benchsupport::MakeBenchFolder("table-bench");
   context.sqlitePath = context.folder + "/peer.db";
   Check(AdsConnect60(context.folder.c_str(), ADS_SERVER_LOCAL, nullptr, nullptr, 0,
                      &context.connection),
@@ -456,15 +420,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const std::pair<const char*, double> goals[] = {{"append", 1.5},
-                                                  {"scan", 2.0},
-                                                  {"scan_shared", 2.0},
-                                                  {"random_read", 2.0},
-                                                  {"encryption", 3.0}};
-  for (const auto& [name, goal] : goals) {
-    const double ratio = context.engineSeconds[name] / context.peerSeconds[name];
-    std::printf("ratio %s %.2f goal %.1f\n", name, ratio, goal);
-  }
+  benchsupport::PrintRatios(context.engineSeconds, context.peerSeconds,
+                            {{"append", 1.5},
+                             {"scan", 2.0},
+                             {"scan_shared", 2.0},
+                             {"random_read", 2.0},
+                             {"encryption", 3.0}});
   AdsDisconnect(context.connection);
   fs::remove_all(context.folder);
   return 0;
