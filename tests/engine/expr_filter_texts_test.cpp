@@ -10,41 +10,20 @@
 #include "engine/expr/cursor_exactness.h"
 #include "engine/expr/expression.h"
 #include "engine/expr/image_record_accessor.h"
+#include "filter_text_people.h"
 #include "table_fixture.h"
 
 namespace {
 
-using enginetest::AppendRecord;
 using enginetest::LastError;
 using enginetest::RecordImage;
 
 class ExprFilterTexts : public enginetest::TableFixture {
  protected:
   void SetUp() override {
-    Create("PEOPLE",
-           "NAME,Character,20;CINAME,CIString,12;AMOUNT,Numeric,10,2;PRICE,Double;"
-           "CUR,CurDouble;MONEY,Money;BORN,Date;ACTIVE,Logical;WAKE,Time;STAMP,TimeStamp");
+    Create("PEOPLE", enginetest::kFilterTextPeopleFields);
     table_ = Open("PEOPLE");
-    AppendRecord(table_, {{"NAME", "Smith"},
-                          {"CINAME", "MiXed"},
-                          {"AMOUNT", "12.50"},
-                          {"PRICE", "-0.25"},
-                          {"CUR", "0.00001"},
-                          {"MONEY", "19.99"},
-                          {"BORN", "02/29/2000"},
-                          {"ACTIVE", "T"},
-                          {"WAKE", "06:30:00"},
-                          {"STAMP", "12/31/1999 23:59:59"}});
-    AppendRecord(table_, {{"NAME", "O\"Brien"},
-                          {"CINAME", "other"},
-                          {"AMOUNT", "-3"},
-                          {"PRICE", "1e20"},
-                          {"BORN", "12/31/2023"},
-                          {"ACTIVE", "F"},
-                          {"WAKE", "23:59:59.5"},
-                          {"STAMP", "01/01/2000 00:00:00"}});
-    AppendRecord(table_, {{"NAME", "Smithson"}});
-    AppendRecord(table_, {{"AMOUNT", "0"}});
+    enginetest::AppendFilterTextPeople(table_);
   }
 
   void TearDown() override { AdsCloseTable(table_); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client_engine.h"
+#include "filter_text_people.h"
 #include "index_fixture.h"
 
 namespace {
@@ -24,29 +25,9 @@ using Records = std::vector<uint32_t>;
 class IndexFilter : public enginetest::IndexFixture {
  protected:
   void SetUp() override {
-    Create("F",
-           "NAME,Character,20;CINAME,CIString,12;AMOUNT,Numeric,10,2;PRICE,Double;MONEY,Money;"
-           "BORN,Date;ACTIVE,Logical;WAKE,Time;STAMP,TimeStamp");
+    Create("F", enginetest::kFilterTextPeopleFields);
     table_ = Open("F");
-    AppendRecord(table_, {{"NAME", "Smith"},
-                          {"CINAME", "MiXed"},
-                          {"AMOUNT", "12.50"},
-                          {"PRICE", "-0.25"},
-                          {"MONEY", "19.99"},
-                          {"BORN", "02/29/2000"},
-                          {"ACTIVE", "T"},
-                          {"WAKE", "06:30:00"},
-                          {"STAMP", "12/31/1999 23:59:59"}});
-    AppendRecord(table_, {{"NAME", "O\"Brien"},
-                          {"CINAME", "other"},
-                          {"AMOUNT", "-3"},
-                          {"PRICE", "1e20"},
-                          {"BORN", "12/31/2023"},
-                          {"ACTIVE", "F"},
-                          {"WAKE", "23:59:59.5"},
-                          {"STAMP", "01/01/2000 00:00:00"}});
-    AppendRecord(table_, {{"NAME", "Smithson"}});
-    AppendRecord(table_, {{"AMOUNT", "0"}});
+    enginetest::AppendFilterTextPeople(table_);
   }
 
   // Indexes an AOF can use for the shapes below.
