@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "attach_credentials.h"
 #include "client_engine.h"
 #include "data/adsdata/ads_database_error.h"
 #include "data/adsdictionary/ads_dictionary.h"
@@ -27,20 +28,10 @@ using datatest::ArgumentsOf;
 using Arguments = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-constexpr const char* kAdminPassword = "QPLMX4830";
-constexpr const char* kTablePassword = "QPLMX4830";
-
-struct FixedUser {
-  const char* name;
-  const char* password;
-  const char* description;
-};
-
-const FixedUser kFixedUsers[] = {{"user1", "marigolds", "FIRST USER"},
-                                 {"readuser", "mqe7k", "READ USER"},
-                                 {"OMKRUTXU7", "BRISKOLANDE", "PAYROLL USER"},
-                                 {"SJXW65", "5821KD", "PAYROLL USER"},
-                                 {"ZPH", "rbn406", "ZEPHA USER"}};
+using testsupport::FixedUser;
+constexpr const char* kAdminPassword = testsupport::kAttachAdminPassword;
+constexpr const char* kTablePassword = testsupport::kAttachTablePassword;
+constexpr const auto& kFixedUsers = testsupport::kAttachFixedUsers;
 
 class AttachReplay : public datatest::DictionaryTest {
  protected:

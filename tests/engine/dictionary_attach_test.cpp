@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "attach_credentials.h"
 #include "client_engine.h"
 #include "dictionary_test_support.h"
 #include "engine/dictionary/dictionary_properties.h"
@@ -25,20 +26,10 @@ using dicttest::ObjectNames;
 using enginetest::AppendRecord;
 using Names = std::vector<std::string>;
 
-constexpr const char* kAdminPassword = "QPLMX4830";
-constexpr const char* kTablePassword = "QPLMX4830";
-
-struct FixedUser {
-  const char* name;
-  const char* password;
-  const char* description;
-};
-
-const FixedUser kFixedUsers[] = {{"user1", "marigolds", "FIRST USER"},
-                                 {"readuser", "mqe7k", "READ USER"},
-                                 {"OMKRUTXU7", "BRISKOLANDE", "PAYROLL USER"},
-                                 {"SJXW65", "5821KD", "PAYROLL USER"},
-                                 {"ZPH", "rbn406", "ZEPHA USER"}};
+using testsupport::FixedUser;
+constexpr const char* kAdminPassword = testsupport::kAttachAdminPassword;
+constexpr const char* kTablePassword = testsupport::kAttachTablePassword;
+constexpr const auto& kFixedUsers = testsupport::kAttachFixedUsers;
 
 // The setup script's batch 2, as sp_ModifyDatabase receives it: property names and texts.
 const std::pair<const char*, const char*> kSetupProperties[] = {
