@@ -122,6 +122,36 @@ TEST_F(SqlStatements, PreparedStatementRunsAgainWithNewValues) {
             (sqltest::Rows{{"3", "N3"}, {"2", "N2"}, {"1", "N1"}}));
 }
 
+// A query run again hands its rows in the cursor of the run before once that was closed; no
+// value of the earlier rows shows through, memo values included.
+TEST_F(SqlStatements, AQueryRunAgainShowsOnlyItsNewRows) {
+  Create("M", "ID,Integer;NOTES,Memo");
+  ASSERT_EQ(sqltest::Execute(connection_,
+                             "INSERT INTO M (ID, NOTES) VALUES (1, 'first note');"
+                             "INSERT INTO M (ID) VALUES (2);"
+                             "INSERT INTO M (ID, NOTES) VALUES (3, 'third note')"),
+            ADS_OK)
+      << LastError().text;
+  Statement statement(connection_);
+  ASSERT_EQ(AdsPrepareSQL(statement.handle(), "SELECT ID, NOTES FROM M WHERE ID >= ?"), ADS_OK)
+      << LastError().text;
+  const struct {
+    int from;
+    sqltest::Rows rows;
+  } runs[] = {{1, {{"1", "first note"}, {"2", ""}, {"3", "third note"}}},
+              {2, {{"2", ""}, {"3", "third note"}}},
+              {3, {{"3", "third note"}}},
+              {4, {}},
+              {1, {{"1", "first note"}, {"2", ""}, {"3", "third note"}}}};
+  for (const auto& run : runs) {
+    ASSERT_EQ(AdsSetDouble(statement.handle(), ADS_FIELD(1), run.from), ADS_OK);
+    AdsHandle cursor = 0;
+    ASSERT_EQ(AdsExecuteSQL(statement.handle(), &cursor), ADS_OK) << LastError().text;
+    EXPECT_EQ(sqltest::ReadRows(cursor), run.rows) << "from " << run.from;
+    ASSERT_EQ(AdsCloseTable(cursor), ADS_OK);
+  }
+}
+
 TEST_F(SqlStatements, ExecuteWithoutCursorPointerClosesTheCursorAtOnce) {
   Statement statement(connection_);
   EXPECT_EQ(AdsExecuteSQLDirect(statement.handle(), "SELECT * FROM T", nullptr), ADS_OK);

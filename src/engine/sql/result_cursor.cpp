@@ -45,6 +45,7 @@ struct ResultFile::Writer {
   // Empty the file's records and blob values (the tables of table_file.h).
   Statement clear_records;
   Statement clear_blobs;
+  bool has_blobs = false;  // whether the rows written last have blob values
 };
 
 // Hands the cursor the writer's connection; the file takes part in no transaction.
@@ -95,10 +96,11 @@ void ResultFile::WriteRows(const ResultSet& result) {
   const RecordLayout& layout = writer_->file->Layout();
   WriteTransaction transaction(*writer_->file);
   StatementUse(writer_->clear_records)->Run();
-  StatementUse(writer_->clear_blobs)->Run();
+  if (writer_->has_blobs) StatementUse(writer_->clear_blobs)->Run();
   writer_->file->ForgetHeldState();
   std::vector<unsigned char> image;
   std::string blob;
+  bool hasBlobs = false;
   int64_t recno = 0;
   for (const auto& row : result.rows) {
     ++recno;
@@ -106,12 +108,15 @@ void ResultFile::WriteRows(const ResultSet& result) {
     for (size_t i = 0; i < row.size(); ++i) {
       blob.clear();
       StoreSqlValue(layout, i, row[i], image.data(), blob);
-      if (!blob.empty()) writer_->blobs.Write(recno, static_cast<int64_t>(i + 1), blob);
+      if (blob.empty()) continue;
+      writer_->blobs.Write(recno, static_cast<int64_t>(i + 1), blob);
+      hasBlobs = true;
     }
     writer_->records.Insert(
         recno, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
   }
   transaction.Commit();
+  writer_->has_blobs = hasBlobs;
   // Cursors drop records they read ahead before this write.
   NoteWrite();
 }

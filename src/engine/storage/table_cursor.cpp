@@ -592,7 +592,8 @@ bool TableCursor::JoinTransaction() {
 void TableCursor::FinishWriteLock(int64_t recno, bool taken, bool inTransaction) {
   if (exclusive_) return;
   if (inTransaction) {
-    transaction_locks_.insert(recno);
+    // Appends come in ascending order: the hint makes their insertion constant time.
+    transaction_locks_.insert(transaction_locks_.end(), recno);
     return;
   }
   ReleaseWriteLock(recno, taken);
