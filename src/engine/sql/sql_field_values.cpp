@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -48,6 +49,14 @@ std::string EngineTimeStampFromIso(std::string_view text) {
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
+  // Character fields are padded with blanks to their length: whole words of blanks go first.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  uint64_t word = 0;
+  while (text.size() >= sizeof word) {
+    std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
+    if (word != kEightBlanks) break;
+    text.remove_suffix(sizeof word);
+  }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
     text.remove_suffix(1);
   return text;
