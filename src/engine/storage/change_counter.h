@@ -7,8 +7,9 @@
 //
 // The counter is read from a shared read-only mapping of the file's first page, so a look costs
 // a memory load rather than a system call; the page cache keeps the mapping in step with every
-// process's writes. SQLite never shrinks a database below its first page; where the file is too
-// short or cannot be mapped, the counter is read with pread instead.
+// process's writes. Reading the mapping would fault only if the file were cut to nothing, which
+// SQLite never does to a database (it keeps at least its first page); where the file is shorter
+// than a header or cannot be mapped, the counter is read with pread instead.
 //
 // Threads: reads only; one owner at a time.
 #pragma once
