@@ -1,7 +1,8 @@
 // Checks that the engine's C header declares every call the data-access components make (the
 // list, one name per line, is engine_calls.txt beside this file) and the engine's own calls
-// beyond them, each in the form `ADS_API uint32_t Name(`. Reads both files as text, so it
-// needs no engine library.
+// beyond them, each in the form `ADS_API uint32_t Name(`, and that the engine library this
+// program is linked with exports every one of them.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +61,17 @@ TEST(DeclaredCalls, HeaderDeclaresEveryComponentCall) {
 TEST(DeclaredCalls, HeaderDeclaresTheEngineOwnCalls) {
   EXPECT_EQ(Undeclared({"AdsCreateTable", "AdsCreateIndex", "AdsShowDeleted"}), "")
       << "calls missing from the header";
+}
+
+TEST(DeclaredCalls, EngineLibraryExportsEveryCall) {
+  // A call the header declares but the library lacks would only fail when a caller is linked.
+  std::vector<std::string> names = ReadCallNames();
+  names.insert(names.end(), {"AdsCreateTable", "AdsCreateIndex", "AdsShowDeleted"});
+  std::string missing;
+  for (const auto& name : names) {
+    if (dlsym(RTLD_DEFAULT, name.c_str()) == nullptr) missing += " " + name;
+  }
+  EXPECT_EQ(missing, "") << "calls the engine library does not export";
 }
 
 }  // namespace
