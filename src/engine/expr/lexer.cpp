@@ -153,6 +153,21 @@ class Lexer {
 
 }  // namespace
 
+bool IsComparison(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::kEqual:
+    case TokenKind::kExactEqual:
+    case TokenKind::kNotEqual:
+    case TokenKind::kLess:
+    case TokenKind::kGreater:
+    case TokenKind::kLessEqual:
+    case TokenKind::kGreaterEqual:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<Token> Tokenize(std::string_view text) {
   return Lexer(text).Run();
 }

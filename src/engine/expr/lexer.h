@@ -52,6 +52,9 @@ struct Token {
   std::string text;   // identifier as written, string contents, number as written
 };
 
+// Whether `kind` compares two values of one type (= == <> < > <= >=).
+bool IsComparison(TokenKind kind);
+
 // The tokens of `text`, ending with one kEnd token whose column is one past the text.
 // Fails with ADS_E_EXPRESSION_SYNTAX naming the column of an unexpected character or of an
 // unterminated string.

@@ -325,21 +325,6 @@ class DateDifferenceNode : public BinaryNode {
   }
 };
 
-bool IsComparison(TokenKind op) {
-  switch (op) {
-    case TokenKind::kEqual:
-    case TokenKind::kExactEqual:
-    case TokenKind::kNotEqual:
-    case TokenKind::kLess:
-    case TokenKind::kGreater:
-    case TokenKind::kLessEqual:
-    case TokenKind::kGreaterEqual:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool Both(const NodePtr& left, const NodePtr& right, ValueType type) {
   return left->Type() == type && right->Type() == type;
 }

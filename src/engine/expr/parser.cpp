@@ -17,20 +17,9 @@ bool IsWord(const Token& token, const char* word) {
   return token.kind == TokenKind::kIdentifier && platform::EqualsIgnoreCase(token.text, word);
 }
 
+// The operators of the relation level: comparisons and the substring test $.
 bool IsRelation(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::kEqual:
-    case TokenKind::kExactEqual:
-    case TokenKind::kNotEqual:
-    case TokenKind::kLess:
-    case TokenKind::kGreater:
-    case TokenKind::kLessEqual:
-    case TokenKind::kGreaterEqual:
-    case TokenKind::kDollar:
-      return true;
-    default:
-      return false;
-  }
+  return IsComparison(kind) || kind == TokenKind::kDollar;
 }
 
 // True when a token can begin an operand (so a NOT before it is the operator).

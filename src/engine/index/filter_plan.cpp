@@ -2,6 +2,7 @@
 
 #include "engine/expr/compiler.h"
 #include "engine/expr/key_encoding.h"
+#include "engine/expr/lexer.h"
 #include "engine/expr/parser.h"
 #include "platform/text_case.h"
 
@@ -50,18 +51,9 @@ void CollectTerms(const SyntaxNode& node, std::vector<const SyntaxNode*>& terms)
   }
 }
 
-bool IsComparison(TokenKind op) {
-  switch (op) {
-    case TokenKind::kEqual:
-    case TokenKind::kExactEqual:
-    case TokenKind::kLess:
-    case TokenKind::kGreater:
-    case TokenKind::kLessEqual:
-    case TokenKind::kGreaterEqual:
-      return true;
-    default:
-      return false;
-  }
+// Whether a comparison bounds the keys a term can be true for (every one but <>).
+bool BoundsKeys(TokenKind op) {
+  return IsComparison(op) && op != TokenKind::kNotEqual;
 }
 
 // The comparison with its sides swapped (a < b is b > a).
@@ -163,7 +155,7 @@ std::optional<FilterPlan> PlanFilter(std::string_view filter, const ExpressionSc
   CollectTerms(*tree, terms);
   std::optional<FilterPlan> best;
   for (const SyntaxNode* term : terms) {
-    if (term->kind != Kind::kBinary || !IsComparison(term->op)) continue;
+    if (term->kind != Kind::kBinary || !BoundsKeys(term->op)) continue;
     for (const Candidate& candidate : usable) {
       for (int side = 0; side < 2; ++side) {
         const SyntaxNode& keySide = *term->children[side];
