@@ -219,14 +219,39 @@ SqlValue ReadSqlFieldValue(TableCursor& cursor, size_t index, std::string& scrat
   }
 }
 
-std::optional<std::string_view> StringFieldInPlace(TableCursor& cursor, size_t index) {
-  const FieldDescriptor& field = cursor.Layout().Field(index);
-  if ((field.type != kStringField && field.type != kCaseInsensitiveStringField) ||
-      cursor.Chars() != kAnsiChars || cursor.IsFieldEmpty(index)) {
-    return std::nullopt;
+InPlaceValue ReadInPlace(TableCursor& cursor, size_t index) {
+  const RecordLayout& layout = cursor.Layout();
+  const FieldDescriptor& field = layout.Field(index);
+  const bool text = field.type == kStringField || field.type == kCaseInsensitiveStringField;
+  if (text && cursor.Chars() != kAnsiChars) return {};
+  const unsigned char* image = cursor.Image();
+  if (IsBlobType(field.type) || layout.IsFieldEmpty(index, image)) return {};
+  const unsigned char* place = image + field.offset;
+  InPlaceValue value;
+  switch (field.type) {
+    case kDoubleField:
+    case kCurrencyDoubleField:
+      value.kind = InPlaceValue::kReal;
+      value.real = Load<double>(place);
+      break;
+    case kIntegerField:
+      value.kind = InPlaceValue::kInteger;
+      value.integer = Load<int32_t>(place);
+      break;
+    case kShortIntegerField:
+      value.kind = InPlaceValue::kInteger;
+      value.integer = Load<int16_t>(place);
+      break;
+    case kStringField:
+    case kCaseInsensitiveStringField:
+      value.kind = InPlaceValue::kText;
+      value.text = WithoutTrailingBlanks(
+          std::string_view(reinterpret_cast<const char*>(place), field.length));
+      break;
+    default:
+      break;
   }
-  const char* place = reinterpret_cast<const char*>(cursor.Image() + field.offset);
-  return WithoutTrailingBlanks(std::string_view(place, field.length));
+  return value;
 }
 
 std::string EngineFieldText(const FieldDescriptor& field, const SqlValue& value) {

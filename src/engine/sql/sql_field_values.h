@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +30,19 @@ namespace engine {
 // ADS_E_NO_CURRENT_RECORD when there is none. `scratch` is reused between calls.
 SqlValue ReadSqlFieldValue(TableCursor& cursor, size_t index, std::string& scratch);
 
-// The SQL value of Character or CIString field `index` read in place from the cursor's record
-// image (its bytes without trailing blanks) when it needs no conversion: the field is not empty
-// and the cursor reads ANSI strings. Nothing otherwise (ReadSqlFieldValue gives the value then).
-// The view is valid until the cursor moves or changes. ADS_E_NO_CURRENT_RECORD as above.
-std::optional<std::string_view> StringFieldInPlace(TableCursor& cursor, size_t index);
+// The SQL value of field `index` read in place from the cursor's record image, for the fields
+// whose value needs no conversion and no SqlValue: Double and CurDouble (a real), Integer and
+// ShortInteger (an integer), and Character and CIString when the cursor reads ANSI strings (the
+// bytes without trailing blanks, valid until the cursor moves or changes). kNone for empty
+// values and other fields: ReadSqlFieldValue gives those. ADS_E_NO_CURRENT_RECORD as above.
+struct InPlaceValue {
+  enum Kind { kNone, kInteger, kReal, kText };
+  Kind kind = kNone;
+  int64_t integer = 0;
+  double real = 0;
+  std::string_view text;
+};
+InPlaceValue ReadInPlace(TableCursor& cursor, size_t index);
 
 // Sets field `index` of the cursor's current record (or pending change) to `value`. Fails as
 // the cursor's setters do (a value the field cannot take names the column).

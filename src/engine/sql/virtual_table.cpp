@@ -360,9 +360,20 @@ int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
   if (sqlite3_vtab_nochange(context)) return SQLITE_OK;
   const int status = Guarded(cursor->pVtab, VtabOf(cursor->pVtab).session, [&] {
     const auto index = static_cast<size_t>(column);
-    if (const std::optional<std::string_view> text = StringFieldInPlace(*scan.cursor, index)) {
-      sqlite3_result_text64(context, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-      return;
+    const InPlaceValue value = ReadInPlace(*scan.cursor, index);
+    switch (value.kind) {
+      case InPlaceValue::kInteger:
+        sqlite3_result_int64(context, value.integer);
+        return;
+      case InPlaceValue::kReal:
+        sqlite3_result_double(context, value.real);
+        return;
+      case InPlaceValue::kText:
+        sqlite3_result_text64(context, value.text.data(), value.text.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8);
+        return;
+      case InPlaceValue::kNone:
+        break;
     }
     ResultValue(context, ReadSqlFieldValue(*scan.cursor, index, scan.scratch));
   });
