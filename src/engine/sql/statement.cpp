@@ -226,16 +226,18 @@ std::shared_ptr<TableCursor> SqlStatement::RunQuery(Part& part) {
   }
   SqlSession& session = SqlSession::Of(connection_);
   session.BeginRun();
-  StatementScope scope(connection_);
   const bool readOnly = sqlite3_stmt_readonly(part.query->Statement()) != 0;
+  // A statement that changes nothing has nothing to undo, so it needs no scope of its own; it
+  // reads each table in one read transaction.
+  std::optional<StatementScope> scope;
+  if (!readOnly) scope.emplace(connection_);
   std::optional<ResultSet> rows;
   {
-    // A statement that changes nothing reads each table in one read transaction.
     ReadSnapshot snapshot;
     SnapshotUse use(session, readOnly ? &snapshot : nullptr);
     rows = StepQuery(part);
   }
-  scope.Complete();
+  if (scope) scope->Complete();
   if (!readOnly) {
     rows_changed_ = rows_changed_.value_or(0) + session.Changes();
     if (session.LastAutoIncrement() != 0) last_autoinc_ = session.LastAutoIncrement();

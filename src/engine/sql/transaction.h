@@ -21,8 +21,9 @@
 // and then fail with ADS_E_TABLE_BUSY. Dictionary changes and table definitions are not part
 // of transactions; a table definition is refused while the connection has one.
 //
-// Statements. Each SQL statement is atomic by itself: outside a transaction it runs in one of
-// its own (StatementScope), inside one as a savepoint that is rolled back when it fails.
+// Statements. Each SQL statement that changes tables is atomic by itself: outside a transaction
+// it runs in one of its own (StatementScope), inside one as a savepoint that is rolled back when
+// it fails. A statement that changes nothing needs neither.
 //
 // Threads: used under the API lock.
 #pragma once
