@@ -20,6 +20,8 @@ namespace {
 constexpr int64_t kApplicationId = 0x44425431;  // "DBT1"
 constexpr int64_t kFormatVersion = 1;
 constexpr int kBusyTimeoutMilliseconds = 10000;
+// How much of a table file SQLite reads through a memory mapping (see table_file.h).
+constexpr const char* kMapTableFile = "PRAGMA mmap_size = 268435456";
 
 constexpr const char* kSchema =
     "PRAGMA application_id = 1145197617;"
@@ -127,6 +129,7 @@ std::unique_ptr<TableFile> TableFile::Open(const std::string& path, bool readOnl
   sqlite3* db = OpenConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
   std::unique_ptr<TableFile> file(new TableFile(db, path));
   if (exclusive) ExecuteSql(db, "PRAGMA locking_mode = EXCLUSIVE", path);
+  ExecuteSql(db, kMapTableFile, path);
   file->Load();
   return file;
 }

@@ -32,6 +32,12 @@
 ** under a temporary name and then linked to its final name, which fails if the name exists, so
 ** creation never overwrites a file and never leaves a half-made table under the final name.
 **
+** Reads. SQLite reads the file through a shared read-only memory mapping (its first 256 MiB;
+** beyond that with pread), which spares a copy of every page a move or seek reads; writes
+** still go through the file. As with the change counter (change_counter.h), a file cut short
+** by a foreign program while mapped makes the next read fault; SQLite itself shrinks a file only
+** while nobody else reads it.
+**
 ** Held spans. While this connection holds the file's write transaction nobody else can change
 ** the file (other connections wait for SQLite's lock), so what it reads there stays true until
 ** the span ends, except for changes made through this same connection. Properties and the
