@@ -5,9 +5,7 @@
 namespace engine {
 
 namespace {
-// Every call clears it, so it is reached the fast way: the engine is linked at start-up, not
-// loaded later, and the record is small.
-[[gnu::tls_model("initial-exec")]] thread_local LastError last_error;
+thread_local LastError last_error;
 }  // namespace
 
 const LastError& ThreadLastError() {
