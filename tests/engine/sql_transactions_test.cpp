@@ -92,8 +92,6 @@ TEST_F(SqlTransactions, OtherConnectionsCannotWriteATableOfTheTransaction) {
   ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
   ASSERT_EQ(Execute(connection_, "UPDATE T SET NAME = 'mine' WHERE ID = 1"), ADS_OK);
   EXPECT_EQ(Execute(other, "UPDATE T SET NAME = 'theirs' WHERE ID = 2"), ADS_E_TABLE_BUSY);
-  const AdsHandle table = 0;
-  (void)table;
   AdsHandle theirs = 0;
   ASSERT_EQ(AdsOpenTable(other, "T", nullptr, 0, 0, 0, 0, 0, &theirs), ADS_OK);
   EXPECT_EQ(AdsLockRecord(theirs, 1), ADS_E_RECORD_LOCKED) << "a written record stays locked";
@@ -308,6 +306,36 @@ TEST_F(SqlTransactions, TheEndUnlocksWrittenRecordsButNotTheCursorsOwnLocks) {
   }
   EXPECT_EQ(AdsLockRecord(theirs, 5), ADS_E_RECORD_LOCKED);
   EXPECT_EQ(AdsLockRecord(theirs, 2), ADS_OK);
+}
+
+TEST_F(SqlTransactions, RecordsChangedStayLockedWhenTheirCursorIsClosed) {
+  const AdsHandle other = enginetest::Connect(folder_.Path());
+  AdsHandle theirs = 0;
+  ASSERT_EQ(AdsOpenTable(other, "T", nullptr, 0, 0, 0, 0, 0, &theirs), ADS_OK) << LastError().text;
+  ASSERT_EQ(AdsBeginTransaction(connection_), ADS_OK);
+  AdsHandle mine = Open("T");
+  ASSERT_EQ(AdsLockRecord(mine, 1), ADS_OK);
+  ASSERT_EQ(AdsGotoRecord(mine, 2), ADS_OK);
+  enginetest::SetField(mine, "NAME", "x");
+  ASSERT_EQ(AdsWriteRecord(mine), ADS_OK);
+  AppendRecord(mine, {{"ID", "3"}});
+  ASSERT_EQ(AdsCloseTable(mine), ADS_OK);
+
+  EXPECT_EQ(AdsLockRecord(theirs, 1), ADS_OK) << "a lock of the closed cursor's own is gone";
+  EXPECT_EQ(AdsUnlockRecord(theirs, 1), ADS_OK);
+  EXPECT_EQ(AdsLockRecord(theirs, 2), ADS_E_RECORD_LOCKED) << "a record changed stays locked";
+  // A cursor of the connection opened later may change those records again.
+  mine = Open("T");
+  ASSERT_EQ(AdsGotoRecord(mine, 2), ADS_OK);
+  enginetest::SetField(mine, "NAME", "y");
+  EXPECT_EQ(AdsWriteRecord(mine), ADS_OK) << LastError().text;
+
+  ASSERT_EQ(AdsRollbackTransaction(connection_), ADS_OK);
+  for (uint32_t recno : {1u, 2u}) {
+    EXPECT_EQ(AdsLockRecord(theirs, recno), ADS_OK) << "record " << recno;
+  }
+  EXPECT_EQ(All(connection_), original_);
+  AdsDisconnect(other);
 }
 
 }  // namespace

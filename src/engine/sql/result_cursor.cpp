@@ -56,6 +56,8 @@ class ResultFile::SharedConnection : public ConnectionFiles {
   std::shared_ptr<TableFile> OpenFile(const std::string&, bool) override { return file_; }
   bool JoinWrite(TableFile&) override { return false; }
   bool HoldsTransactionLock(const TableFile&, int64_t) const override { return false; }
+  // Nothing to keep: no transaction (the locks go with the descriptor).
+  void KeepLocks(const std::string&, std::unique_ptr<TableLocks>, std::set<int64_t>) override {}
   void Attach(TableCursor&) override {}
   void Detach(TableCursor&) override {}
 

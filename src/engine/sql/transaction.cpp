@@ -140,6 +140,7 @@ void ConnectionTransaction::End(bool rolledBack) {
     SetOwner(file->Path(), nullptr);
   joined_.clear();
   savepoints_.clear();
+  kept_.clear();
   active_ = false;
   // Cursors drop records they read ahead, and hear of the end (kept locks, current records).
   NoteWrite();
@@ -240,7 +241,15 @@ bool ConnectionTransaction::HoldsTransactionLock(const TableFile& file, int64_t 
   for (const TableCursor* cursor : cursors_) {
     if (cursor->Path() == file.Path() && cursor->HoldsTransactionLock(recno)) return true;
   }
+  for (const KeptLocks& kept : kept_) {
+    if (kept.path == file.Path() && kept.records.count(recno) != 0) return true;
+  }
   return false;
+}
+
+void ConnectionTransaction::KeepLocks(const std::string& path, std::unique_ptr<TableLocks> locks,
+                                      std::set<int64_t> records) {
+  kept_.push_back({path, std::move(locks), std::move(records)});
 }
 
 // ---- StatementScope ------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 
 #include "engine/core/connection.h"
 #include "engine/storage/connection_files.h"
+#include "engine/storage/lock_manager.h"
 #include "engine/storage/table_file.h"
 
 namespace engine {
@@ -71,6 +72,8 @@ class ConnectionTransaction : public ConnectionFiles {
   std::shared_ptr<TableFile> OpenFile(const std::string& path, bool exclusive) override;
   bool JoinWrite(TableFile& file) override;
   bool HoldsTransactionLock(const TableFile& file, int64_t recno) const override;
+  void KeepLocks(const std::string& path, std::unique_ptr<TableLocks> locks,
+                 std::set<int64_t> records) override;
   void Attach(TableCursor& cursor) override { cursors_.insert(&cursor); }
   void Detach(TableCursor& cursor) override { cursors_.erase(&cursor); }
 
@@ -89,6 +92,13 @@ class ConnectionTransaction : public ConnectionFiles {
   // The open savepoints in order; an internal one has no name.
   std::vector<std::optional<std::string>> savepoints_;
   std::set<TableCursor*> cursors_;
+  // The record locks of cursors closed during the transaction (KeepLocks), released at its end.
+  struct KeptLocks {
+    std::string path;
+    std::unique_ptr<TableLocks> locks;
+    std::set<int64_t> records;
+  };
+  std::vector<KeptLocks> kept_;
   bool active_ = false;
 };
 

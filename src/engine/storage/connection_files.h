@@ -10,7 +10,9 @@
 // the records the change locked stay locked until the transaction ends (against other
 // connections; the connection's own cursors may change them again). When it ends, every
 // attached cursor hears of it (TableCursor::EndTransaction), so kept locks are released and,
-// after a rollback, current records read again.
+// after a rollback, current records read again. A cursor closed while it keeps such locks hands
+// them to the connection (KeepLocks), which holds them to the end, so a record changed in the
+// transaction stays locked against other users however its cursor is closed.
 //
 // A cursor opened without a ConnectionFiles (the engine's own helper cursors) has a private
 // table file and writes outside any transaction.
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/connection.h"
@@ -28,6 +31,7 @@ namespace engine {
 
 class TableCursor;
 class TableFile;
+class TableLocks;
 
 class ConnectionFiles {
  public:
@@ -46,6 +50,11 @@ class ConnectionFiles {
   // Whether record `recno` of `file` was changed in the connection's transaction by one of its
   // cursors, which holds its lock: the connection's other cursors may change it too.
   virtual bool HoldsTransactionLock(const TableFile& file, int64_t recno) const = 0;
+
+  // Takes over, until the transaction ends, the lock descriptor of a closing cursor of table
+  // file `path` that holds the locks of `records`, changed in the transaction.
+  virtual void KeepLocks(const std::string& path, std::unique_ptr<TableLocks> locks,
+                         std::set<int64_t> records) = 0;
 
   // Cursors attach when they open and detach when they close.
   virtual void Attach(TableCursor& cursor) = 0;

@@ -62,16 +62,17 @@ std::shared_ptr<TableFile> OpenTableFile(const std::string& path, bool readOnly,
 
 TableCursor::TableCursor(const std::string& path, std::string tableName,
                          const CursorOptions& options)
-    : locks_(path, std::move(tableName), options.readOnly, options.exclusive),
-      counter_(options.exclusive ? -1 : locks_.Descriptor()),
+    : locks_(std::make_unique<TableLocks>(path, std::move(tableName), options.readOnly,
+                                          options.exclusive)),
+      counter_(options.exclusive ? -1 : locks_->Descriptor()),
       files_(options.files),
-      file_(OpenTableFile(path, locks_.IsReadOnly(), options)),
+      file_(OpenTableFile(path, locks_->IsReadOnly(), options)),
       store_(*file_),
       blobs_(*file_),
       order_(std::make_unique<NaturalOrder>(store_)),
       alias_(options.alias),
       exclusive_(options.exclusive),
-      read_only_(locks_.IsReadOnly() || file_->IsReadOnly()),
+      read_only_(locks_->IsReadOnly() || file_->IsReadOnly()),
       char_type_(options.charTypeGiven ? options.charType : file_->StoredCharType()) {
   image_.assign(Layout().RecordLength(), 0);
   for (size_t i = 0; i < Layout().FieldCount(); ++i) {
@@ -98,7 +99,21 @@ TableCursor::~TableCursor() {
     Write();
   } catch (const std::exception&) {
   }
-  if (files_ != nullptr) files_->Detach(*this);
+  if (files_ != nullptr) {
+    HandOverTransactionLocks();
+    files_->Detach(*this);
+  }
+}
+
+// A closing cursor gives up its own record locks, but the records it changed in the
+// connection's transaction stay locked until the transaction ends: the connection keeps the
+// descriptor that holds their locks.
+void TableCursor::HandOverTransactionLocks() {
+  if (exclusive_ || transaction_locks_.empty()) return;
+  for (int64_t recno : locked_records_) {
+    if (transaction_locks_.count(recno) == 0) locks_->UnlockRecord(recno);
+  }
+  files_->KeepLocks(Path(), std::move(locks_), std::move(transaction_locks_));
 }
 
 // ---- visibility and state checks ------------------------------------------------------------
@@ -552,14 +567,14 @@ void TableCursor::ReserveAppendNumber() {
   }
   int64_t candidate = store_.LastRecordNumber() + 1;
   for (;;) {
-    if (locks_.TryLockRecord(candidate)) {
+    if (locks_->TryLockRecord(candidate)) {
       // The number is ours unless a record with it was written before we locked it.
       const int64_t last = store_.LastRecordNumber();
       if (last < candidate) {
         pending_recno_ = candidate;
         return;
       }
-      locks_.UnlockRecord(candidate);
+      locks_->UnlockRecord(candidate);
       candidate = last + 1;
       continue;
     }
@@ -571,7 +586,7 @@ bool TableCursor::TakeWriteLock(int64_t recno) {
   if (exclusive_ || locked_records_.count(recno) != 0) return false;
   // A record the connection's transaction changed is locked for the whole connection.
   if (files_ != nullptr && files_->HoldsTransactionLock(*file_, recno)) return false;
-  if (!locks_.TryLockRecord(recno)) {
+  if (!locks_->TryLockRecord(recno)) {
     Fail(ADS_E_RECORD_LOCKED,
          "record " + std::to_string(recno) + " of table " + Name() + " is locked by another user");
   }
@@ -579,7 +594,7 @@ bool TableCursor::TakeWriteLock(int64_t recno) {
 }
 
 void TableCursor::ReleaseWriteLock(int64_t recno, bool taken) {
-  if (taken && transaction_locks_.count(recno) == 0) locks_.UnlockRecord(recno);
+  if (taken && transaction_locks_.count(recno) == 0) locks_->UnlockRecord(recno);
 }
 
 // Before a change of the table file: true when it joins the connection's transaction.
@@ -700,7 +715,7 @@ void TableCursor::Write(NestedUndo undo) {
   // An appended record's number was reserved by locking it; the lock goes now unless the
   // cursor locked the record itself or a transaction keeps it.
   if (appending && !exclusive_ && !inTransaction && locked_records_.count(recno) == 0) {
-    locks_.UnlockRecord(recno);
+    locks_->UnlockRecord(recno);
   }
   NoteWrite();
   image_.swap(pending_image_);
@@ -727,7 +742,7 @@ void TableCursor::ClearPending() {
 
 void TableCursor::Cancel() {
   if (pending_ == Pending::kNone) Fail(ADS_E_NOTHING_TO_CANCEL, "table " + Name());
-  if (pending_ == Pending::kAppend && !exclusive_) locks_.UnlockRecord(pending_recno_);
+  if (pending_ == Pending::kAppend && !exclusive_) locks_->UnlockRecord(pending_recno_);
   ClearPending();
 }
 
@@ -772,7 +787,7 @@ void TableCursor::LockRecord(int64_t recno) {
   if (recno < 0 || !store_.Read(recno, deleted, scratch_)) {
     Fail(ADS_E_INVALID_RECORD_NUMBER, "record " + std::to_string(recno) + " of table " + Name());
   }
-  if (!exclusive_ && locked_records_.count(recno) == 0 && !locks_.TryLockRecord(recno)) {
+  if (!exclusive_ && locked_records_.count(recno) == 0 && !locks_->TryLockRecord(recno)) {
     Fail(ADS_E_RECORD_LOCKED,
          "record " + std::to_string(recno) + " of table " + Name() + " is locked by another user");
   }
@@ -789,7 +804,7 @@ void TableCursor::UnlockRecord(int64_t recno) {
     recno = recno_;
   }
   if (locked_records_.erase(recno) != 0 && !exclusive_ && transaction_locks_.count(recno) == 0) {
-    locks_.UnlockRecord(recno);
+    locks_->UnlockRecord(recno);
   }
 }
 
@@ -811,10 +826,10 @@ void TableCursor::ReleaseTransactionLocks() {
       run->second = recno;
       continue;
     }
-    if (run) locks_.UnlockRecords(run->first, run->second);
+    if (run) locks_->UnlockRecords(run->first, run->second);
     run.emplace(recno, recno);
   }
-  if (run) locks_.UnlockRecords(run->first, run->second);
+  if (run) locks_->UnlockRecords(run->first, run->second);
 }
 
 void TableCursor::AfterRollback() {

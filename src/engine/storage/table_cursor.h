@@ -101,7 +101,7 @@ class TableCursor : public HandleObject, public RecordSource {
   const RecordLayout& Layout() const { return file_->Layout(); }
   TableType Type() const { return Layout().Type(); }
   CharType Chars() const { return char_type_; }
-  const std::string& Name() const { return locks_.TableName(); }
+  const std::string& Name() const { return locks_->TableName(); }
   // The table file's path.
   const std::string& Path() const { return file_->Path(); }
   // The table file the cursor reads and writes through (shared with the connection's cursors).
@@ -286,8 +286,9 @@ class TableCursor : public HandleObject, public RecordSource {
   void ShowNextAutoIncrement();
   void ClearPending();
   void ReleaseTransactionLocks();
+  void HandOverTransactionLocks();
 
-  TableLocks locks_;
+  std::unique_ptr<TableLocks> locks_;  // handed to the connection when closed in a transaction
   ChangeCounter counter_;  // of locks_'s descriptor; watches nothing for an exclusive cursor
   std::shared_ptr<ConnectionFiles> files_;
   std::shared_ptr<TableFile> file_;
