@@ -61,6 +61,29 @@ TEST_F(SqlDictionary, ViewsAreSelectedFromByName) {
   EXPECT_EQ(Query(reader, "SELECT * FROM FIRSTS"), (Rows{{"ann"}}));
 }
 
+TEST_F(SqlDictionary, ViewsAreUsedAsTheDictionaryHasThemNow) {
+  ASSERT_EQ(AdsDDAddView(admin_, "PICK", "", "SELECT NAME FROM STAFF WHERE ID = 1"), ADS_OK)
+      << LastError().text;
+  ASSERT_EQ(AdsDDSetObjectAccessRights(admin_, "PICK", "reader", "R"), ADS_OK);
+  const AdsHandle reader = Connect("reader", "r");
+  EXPECT_EQ(Query(admin_, "SELECT * FROM PICK"), (Rows{{"ann"}}));
+  EXPECT_EQ(Query(reader, "SELECT * FROM PICK"), (Rows{{"ann"}}));
+
+  const std::string second = "SELECT NAME FROM STAFF WHERE ID = 2";
+  ASSERT_EQ(AdsDDSetViewProperty(admin_, "PICK", ADS_DD_VIEW_STATEMENT, second.c_str(),
+                                 static_cast<uint16_t>(second.size() + 1)),
+            ADS_OK)
+      << LastError().text;
+  EXPECT_EQ(Query(admin_, "SELECT * FROM PICK"), (Rows{{"bob"}}));
+  EXPECT_EQ(Query(reader, "SELECT * FROM PICK"), (Rows{{"bob"}}));
+
+  ASSERT_EQ(AdsDDSetObjectAccessRights(admin_, "PICK", "reader", ""), ADS_OK);
+  EXPECT_EQ(Execute(reader, "SELECT * FROM PICK"), ADS_E_PERMISSION_DENIED);
+
+  ASSERT_EQ(AdsDDRemoveView(admin_, "PICK"), ADS_OK);
+  EXPECT_EQ(Execute(admin_, "SELECT * FROM PICK"), ADS_E_SQL);
+}
+
 // The table is encrypted after the session first declared it: the password given now counts.
 TEST_F(SqlDictionary, EncryptedTablesAreReadWithTheDictionarysPassword) {
   ASSERT_EQ(dicttest::SetDatabaseText(admin_, ADS_DD_TABLE_PASSWORD, "pw"), ADS_OK);

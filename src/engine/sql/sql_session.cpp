@@ -159,6 +159,7 @@ void SqlSession::Execute(const std::string& sql) {
 
 std::unique_ptr<PreparedQuery> SqlSession::Prepare(std::string_view sql,
                                                    const TableOpenOptions& options) {
+  DropChangedViews();
   std::set<std::string> declared;
   for (int round = 0; round <= kMostDeclaredTables; ++round) {
     AuthorizerLog log;
@@ -252,6 +253,7 @@ bool SqlSession::DeclareTable(const std::string& name, const TableOpenOptions& o
   if (!object) return false;
   if (object->viewStatement) {
     Execute("CREATE TEMP VIEW " + QuotedName(name) + " AS " + *object->viewStatement);
+    declared_views_[Upper(name)] = {name, *object->viewStatement};
     return true;
   }
   auto source = std::make_shared<TableSource>(
@@ -268,6 +270,33 @@ bool SqlSession::DeclareTable(const std::string& name, const TableOpenOptions& o
     throw;
   }
   return true;
+}
+
+void SqlSession::DropChangedViews() {
+  for (auto view = declared_views_.begin(); view != declared_views_.end();) {
+    const auto& [name, statement] = view->second;
+    if (ViewStands(name, statement)) {
+      ++view;
+      continue;
+    }
+    // Should SQLite refuse (a statement over it still running), the view stays as it was.
+    const std::string drop = "DROP VIEW IF EXISTS temp." + QuotedName(name);
+    if (sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      ++view;
+      continue;
+    }
+    view = declared_views_.erase(view);
+  }
+}
+
+bool SqlSession::ViewStands(const std::string& name, const std::string& statement) const {
+  try {
+    const std::optional<NamedObject> object = Lookup(name, TableOpenOptions{});
+    return object && object->viewStatement == statement;
+  } catch (const EngineError&) {
+    // Read rights withdrawn: the view goes, and naming it again reports why.
+    return false;
+  }
 }
 
 std::shared_ptr<TableCursor> SqlSession::OpenLiveCursor(const std::string& name,

@@ -8,7 +8,10 @@
 // among the dictionary's tables and views first, then as a free table file in the
 // connection's folder (the statement's table type gives a name without extension its
 // extension) -- declares it, and prepares again. A dictionary view becomes a temporary SQLite
-// view of its statement, whose own tables are found the same way.
+// view of its statement, whose own tables are found the same way. Before each statement is
+// prepared, the declared views are checked against the dictionary: one that was changed or
+// removed, or that the user may no longer read, is dropped, so the statement declares it afresh
+// or fails as naming it now does (statements prepared over it before then fail when run).
 //
 // Only queries and data changes reach SQLite: statements are prepared under an authorizer
 // that refuses everything else (attaching files, pragmas, SQLite's own tables and schema), so
@@ -134,6 +137,10 @@ class SqlSession : public ConnectionExtension {
   void Execute(const std::string& sql);
   std::optional<NamedObject> Lookup(const std::string& name, const TableOpenOptions& options) const;
   bool DeclareTable(const std::string& name, const TableOpenOptions& options);
+  // Drops the declared views that no longer stand as declared (see the header comment).
+  void DropChangedViews();
+  // Whether the view `name` is still readable by the user with the statement `statement`.
+  bool ViewStands(const std::string& name, const std::string& statement) const;
   std::vector<std::shared_ptr<TableSource>> SourcesNamed(const std::vector<std::string>& names);
   std::string FreeTablePath(const std::string& name, const TableOpenOptions& options) const;
 
@@ -142,6 +149,8 @@ class SqlSession : public ConnectionExtension {
   int64_t next_id_ = 1;
   std::map<int64_t, std::shared_ptr<TableSource>> sources_;
   std::map<std::string, int64_t> ids_by_name_;  // upper-case name -> id
+  // The views declared: upper-case name -> the name as declared and its statement.
+  std::map<std::string, std::pair<std::string, std::string>> declared_views_;
 
   ReadSnapshot* snapshot_ = nullptr;
   std::exception_ptr failure_;
