@@ -12,22 +12,6 @@
 
 namespace engine {
 
-namespace {
-
-bool SameFields(const RecordLayout& a, const RecordLayout& b) {
-  if (a.FieldCount() != b.FieldCount()) return false;
-  for (size_t i = 0; i < a.FieldCount(); ++i) {
-    const FieldDescriptor& x = a.Field(i);
-    const FieldDescriptor& y = b.Field(i);
-    if (x.name != y.name || x.type != y.type || x.length != y.length || x.decimals != y.decimals) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 // The connection the rows are written through, with its statements.
 struct ResultFile::Writer {
   explicit Writer(const std::string& path)
@@ -128,7 +112,7 @@ StaticCursor::StaticCursor(const ResultSet& result)
 
 bool StaticCursor::CanTake(const ResultSet& result) {
   return !Filters().IsActive() && Indexes().Orders().empty() &&
-         SameFields(Layout(), ResultLayout(result));
+         Layout().HasSameFields(ResultLayout(result));
 }
 
 void StaticCursor::TakeRows(const ResultSet& result) {

@@ -48,18 +48,6 @@ std::vector<std::optional<std::string>> ColumnIndexes(TableCursor& cursor) {
   return indexes;
 }
 
-bool SameFields(const RecordLayout& a, const RecordLayout& b) {
-  if (a.FieldCount() != b.FieldCount()) return false;
-  for (size_t i = 0; i < a.FieldCount(); ++i) {
-    const FieldDescriptor& x = a.Field(i);
-    const FieldDescriptor& y = b.Field(i);
-    if (x.name != y.name || x.type != y.type || x.length != y.length || x.decimals != y.decimals) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 TableSource::TableSource(std::string name, std::string path, AdsHandle dictionary,
@@ -91,7 +79,7 @@ void TableSource::ReloadIndexes() {
 
 std::unique_ptr<TableCursor> TableSource::Open() const {
   auto cursor = OpenCursor(name_, path_, dictionary_, options_);
-  if (!SameFields(cursor->Layout(), layout_)) {
+  if (!cursor->Layout().HasSameFields(layout_)) {
     Fail(ADS_E_SQL_PREPARE_AGAIN, "the fields of table " + name_ + " have changed");
   }
   return cursor;

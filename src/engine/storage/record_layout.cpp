@@ -149,6 +149,14 @@ RecordLayout::RecordLayout(TableType tableType, std::vector<FieldDescriptor> fie
     ClearField(i, null_record_.data());
 }
 
+bool RecordLayout::HasSameFields(const RecordLayout& other) const {
+  return std::equal(fields_.begin(), fields_.end(), other.fields_.begin(), other.fields_.end(),
+                    [](const FieldDescriptor& x, const FieldDescriptor& y) {
+                      return x.name == y.name && x.type == y.type && x.length == y.length &&
+                             x.decimals == y.decimals;
+                    });
+}
+
 std::optional<size_t> RecordLayout::FindField(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (platform::EqualsIgnoreCase(fields_[i].name, name)) return i;

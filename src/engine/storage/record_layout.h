@@ -35,6 +35,10 @@ class RecordLayout {
   const FieldDescriptor& Field(size_t index) const { return fields_[index]; }
   const std::vector<FieldDescriptor>& Fields() const { return fields_; }
 
+  // True when `other` has the same fields in the same order: names (exactly), types, lengths
+  // and decimals.
+  bool HasSameFields(const RecordLayout& other) const;
+
   // The index of the field named `name` without regard to ASCII case, or nothing.
   std::optional<size_t> FindField(std::string_view name) const;
 
