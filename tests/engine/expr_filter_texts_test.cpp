@@ -47,49 +47,8 @@ class ExprFilterTexts : public enginetest::TableFixture {
   AdsHandle table_ = 0;
 };
 
-using Records = std::vector<uint32_t>;
-
 TEST_F(ExprFilterTexts, EveryGeneratedShapeSelectsItsRecords) {
-  const struct {
-    const char* filter;
-    Records exact;
-    Records inexact;
-  } cases[] = {
-      {"(NAME=\"Smith\")", {1}, {1, 3}},
-      {"(NAME=\"Smi\")", {}, {1, 3}},
-      {"(NAME=\"\")", {4}, {1, 2, 3, 4}},
-      {"(name=\"Smith\")", {1}, {1, 3}},
-      {"(UPPER(NAME)=UPPER(\"smith\"))", {1}, {1, 3}},
-      {"(NAME=\"O\"+ Chr(34) + \"Brien\")", {2}, {2}},
-      {"(NAME=\"O\"+ Chr(34) + \"\")", {}, {2}},
-      {"(CINAME=\"mixed\")", {1}, {1}},
-      {"(UPPER(CINAME)=UPPER(\"MIXED\"))", {1}, {1}},
-      {"(ACTIVE=.TRUE.)", {1}, {1}},
-      {"(ACTIVE=.FALSE.)", {2, 3, 4}, {2, 3, 4}},
-      {"(AMOUNT=12.5)", {1}, {1}},
-      {"(AMOUNT=-3)", {2}, {2}},
-      {"(PRICE=-0.25)", {1}, {1}},
-      {"(PRICE=1E20)", {2}, {2}},
-      {"(CUR=1E-5)", {1}, {1}},
-      {"(MONEY=19.99)", {1}, {1}},
-      {"(BORN=ctod(\"02/29/2000\"))", {1}, {1}},
-      {"(BORN=ctod(\"2000-02-29\"))", {1}, {1}},
-      {"(BORN=ctod(\"29.02.2000\"))", {1}, {1}},
-      {"(BORN=ctod(\"2023/12/31\"))", {2}, {2}},
-      {"(WAKE=ctot(\"06:30:00\"))", {1}, {1}},
-      {"(WAKE=ctot(\"23:59:59.5\"))", {2}, {2}},
-      {"(STAMP=ctots(\"12/31/1999 23:59:59\"))", {1}, {1}},
-      {"(STAMP=ctots(\"2000-01-01\"))", {2}, {2}},
-      {"(empty(NAME))", {4}, {4}},
-      {"(empty(BORN))", {3, 4}, {3, 4}},
-      {"(empty(AMOUNT))", {3, 4}, {3, 4}},
-      {"(NAME=\"Smith\") AND (AMOUNT=12.5)", {1}, {1}},
-      {"(NAME=\"Smith\") AND (empty(BORN))", {}, {3}},
-      {"(NAME=\"Smith\") and (ACTIVE=.TRUE.) AND (BORN=ctod(\"02/29/2000\"))", {1}, {1}},
-      {"NAME = \"Smi\" .OR. AMOUNT < 0", {2}, {1, 2, 3}},
-      {"CONTAINS(NAME, 'Smi*')", {1, 3}, {1, 3}},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : enginetest::FilterTextCases()) {
     SCOPED_TRACE(c.filter);
     ASSERT_EQ(AdsSetExact22(table_, 1), ADS_OK);
     EXPECT_EQ(Matching(c.filter), c.exact);

@@ -4,6 +4,9 @@
 // fields are empty. Records are numbered 1 to 4 in the order of the comments in the source.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "client_engine.h"
 
 namespace enginetest {
@@ -13,5 +16,17 @@ extern const char* const kFilterTextPeopleFields;
 
 // Appends the four records to `table` (created with kFilterTextPeopleFields).
 void AppendFilterTextPeople(AdsHandle table);
+
+// A filter text of the shapes the dataset components generate, and the records of the table
+// above it selects with '=' exact and not exact.
+struct FilterTextCase {
+  const char* filter;
+  std::vector<uint32_t> exact;
+  std::vector<uint32_t> inexact;
+};
+
+// Every generated shape (quotes, Chr(34), ctod, ctot, ctots, .TRUE., empty(), UPPER(),
+// conjunctions) and range terms an index can serve.
+const std::vector<FilterTextCase>& FilterTextCases();
 
 }  // namespace enginetest
