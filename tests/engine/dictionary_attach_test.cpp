@@ -108,7 +108,7 @@ class DictionaryAttach : public testing::Test {
       const engine::DatabaseProperty* property = engine::FindDatabasePropertyByName(name);
       ASSERT_NE(property, nullptr);
       const std::string bytes = engine::DatabasePropertyBytes(*property, text);
-      ASSERT_EQ(AdsDDSetDatabaseProperty(working, static_cast<uint16_t>(property->spec.id),
+      ASSERT_EQ(AdsDDSetDatabaseProperty(working, static_cast<uint16_t>(property->def.id),
                                          bytes.data(), static_cast<uint16_t>(bytes.size())),
                 ADS_OK)
           << LastError().text;

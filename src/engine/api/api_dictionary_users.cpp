@@ -143,14 +143,14 @@ uint32_t AdsDDGetUserProperty(AdsHandle connection, const char* userName, uint16
     const engine::DictionaryFile& file = dictionary->File();
     const ObjectId user = RequireUser(file, userName);
     RequireAdministratorOrSelf(*dictionary, user);
-    const engine::PropertySpec& spec =
-        engine::FindPropertySpec(engine::UserProperties(), property, ADS_OBJECT_USER);
-    engine::RequireReadable(spec);
+    const engine::PropertyDef& def =
+        engine::FindPropertyDef(engine::UserProperties(), property, ADS_OBJECT_USER);
+    engine::RequireReadable(def);
     if (property == ADS_DD_USER_GROUPS) {
       WriteGroupsOf(file, user, buffer, length);
       return;
     }
-    engine::GetStoredProperty(file, user, spec, buffer, length);
+    engine::GetStoredProperty(file, user, def, buffer, length);
   });
 }
 
@@ -160,20 +160,20 @@ uint32_t AdsDDSetUserProperty(AdsHandle connection, const char* userName, uint16
     auto dictionary = engine::FindDictionaryConnection(connection);
     engine::DictionaryFile& file = dictionary->File();
     const ObjectId user = RequireUser(file, userName);
-    const engine::PropertySpec& spec =
-        engine::FindPropertySpec(engine::UserProperties(), property, ADS_OBJECT_USER);
-    engine::RequireSettable(spec);
+    const engine::PropertyDef& def =
+        engine::FindPropertyDef(engine::UserProperties(), property, ADS_OBJECT_USER);
+    engine::RequireSettable(def);
     if (property == ADS_DD_USER_PASSWORD) {
       RequireAdministratorOrSelf(*dictionary, user);
     } else {
       dictionary->RequireAdministrative();
     }
-    const engine::PropertyValue given = engine::ValueFromCaller(spec, value, length);
+    const engine::PropertyValue given = engine::ValueFromCaller(def, value, length);
     engine::DictionaryTransaction transaction(file);
     if (property == ADS_DD_USER_PASSWORD) {
       engine::SetUserPassword(file, user, std::get<std::string>(given));
     } else {
-      engine::WriteProperty(file, user, spec, given);
+      engine::WriteProperty(file, user, def, given);
     }
     transaction.Commit();
   });

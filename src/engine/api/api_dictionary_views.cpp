@@ -15,7 +15,7 @@ engine::ObjectId RequireNamed(const engine::DictionaryFile& file, uint16_t kind,
 }
 
 // Procedures have only their comment; no call of this interface creates them.
-std::span<const engine::PropertySpec> ProcedureProperties() {
+std::span<const engine::PropertyDef> ProcedureProperties() {
   return {&engine::kCommentProperty, 1};
 }
 

@@ -20,12 +20,12 @@ namespace engine {
 
 namespace {
 
-const PropertySpec kIndexFileProperties[] = {
+const PropertyDef kIndexFileProperties[] = {
     kCommentProperty,
     {ADS_DD_INDEX_FILE_PATH, ValueKind::kText, PropertyAccess::kReadOnly},
 };
 
-const PropertySpec kIndexProperties[] = {
+const PropertyDef kIndexProperties[] = {
     kCommentProperty,
     {ADS_DD_INDEX_FILE, ValueKind::kText, PropertyAccess::kReadOnly},
     {ADS_DD_INDEX_EXPRESSION, ValueKind::kText, PropertyAccess::kReadOnly},
@@ -130,11 +130,11 @@ void RequireUnused(const DictionaryFile& file, ObjectId table, std::string_view 
 
 }  // namespace
 
-std::span<const PropertySpec> IndexFileProperties() {
+std::span<const PropertyDef> IndexFileProperties() {
   return kIndexFileProperties;
 }
 
-std::span<const PropertySpec> IndexProperties() {
+std::span<const PropertyDef> IndexProperties() {
   return kIndexProperties;
 }
 
@@ -208,9 +208,9 @@ TableIndex RequireTableIndex(const DictionaryFile& file, ObjectId table, std::st
 
 void GetIndexProperty(const DictionaryFile& file, ObjectId table, ObjectId index, uint16_t id,
                       void* buffer, uint16_t* length) {
-  const PropertySpec& spec = FindPropertySpec(kIndexProperties, id, ADS_OBJECT_INDEX);
+  const PropertyDef& def = FindPropertyDef(kIndexProperties, id, ADS_OBJECT_INDEX);
   if (id == ADS_DD_COMMENT) {
-    GetStoredProperty(file, index, spec, buffer, length);
+    GetStoredProperty(file, index, def, buffer, length);
     return;
   }
   const TableIndex tag = RequireTableIndex(file, table, ObjectName(file, index));

@@ -32,8 +32,8 @@ struct TableIndex {
 };
 
 // The properties of index files and of indexes as callers see them.
-std::span<const PropertySpec> IndexFileProperties();
-std::span<const PropertySpec> IndexProperties();
+std::span<const PropertyDef> IndexFileProperties();
+std::span<const PropertyDef> IndexProperties();
 
 // Records the tags of the table's structural index as index objects. REQUIRES: in a write
 // transaction.

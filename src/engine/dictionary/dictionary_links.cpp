@@ -11,17 +11,17 @@ namespace {
 constexpr uint32_t kKnownLinkOptions =
     ADS_LINK_FOR_ALL_USERS | ADS_LINK_USE_CURRENT_LOGIN | ADS_LINK_FIXED_PATH;
 
-constexpr PropertySpec kLinkPassword{-3, ValueKind::kText, PropertyAccess::kReadWrite, true};
+constexpr PropertyDef kLinkPassword{-3, ValueKind::kText, PropertyAccess::kReadWrite, true};
 
-const PropertySpec kLinkProperties[] = {
+const PropertyDef kLinkProperties[] = {
     kCommentProperty,
     {ADS_DD_LINK_PATH, ValueKind::kText, PropertyAccess::kReadOnly},
     {ADS_DD_LINK_USER, ValueKind::kText, PropertyAccess::kReadOnly},
     {ADS_DD_LINK_OPTIONS, ValueKind::kShort, PropertyAccess::kReadOnly},
 };
 
-const PropertySpec& LinkSpec(uint16_t id) {
-  return FindPropertySpec(kLinkProperties, id, ADS_OBJECT_LINK);
+const PropertyDef& LinkDef(uint16_t id) {
+  return FindPropertyDef(kLinkProperties, id, ADS_OBJECT_LINK);
 }
 
 void RequireDefinition(const LinkDefinition& link) {
@@ -32,9 +32,9 @@ void RequireDefinition(const LinkDefinition& link) {
 }
 
 void WriteDefinition(DictionaryFile& file, ObjectId link, const LinkDefinition& definition) {
-  WriteProperty(file, link, LinkSpec(ADS_DD_LINK_PATH), definition.path);
-  WriteProperty(file, link, LinkSpec(ADS_DD_LINK_USER), definition.userName);
-  WriteProperty(file, link, LinkSpec(ADS_DD_LINK_OPTIONS), int64_t{definition.options});
+  WriteProperty(file, link, LinkDef(ADS_DD_LINK_PATH), definition.path);
+  WriteProperty(file, link, LinkDef(ADS_DD_LINK_USER), definition.userName);
+  WriteProperty(file, link, LinkDef(ADS_DD_LINK_OPTIONS), int64_t{definition.options});
   WriteProperty(file, link, kLinkPassword, definition.password);
 }
 
@@ -44,7 +44,7 @@ uint32_t LinkOptions(const DictionaryFile& file, ObjectId link) {
 
 }  // namespace
 
-std::span<const PropertySpec> LinkProperties() {
+std::span<const PropertyDef> LinkProperties() {
   return kLinkProperties;
 }
 

@@ -29,7 +29,7 @@ struct LinkDefinition {
 };
 
 // The properties of links as callers see them (ADS_DD_COMMENT, ADS_DD_LINK_*).
-std::span<const PropertySpec> LinkProperties();
+std::span<const PropertyDef> LinkProperties();
 
 // Creates the link `alias` (checked). ADS_E_INVALID_ARGUMENT for an empty path or unknown
 // options, ADS_E_NAME_EXISTS. One transaction.

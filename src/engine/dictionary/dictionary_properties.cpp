@@ -69,14 +69,14 @@ void RequireTablePasswordChangeable(const DictionaryFile& file, const PropertyVa
 }
 
 void RequireOffered(const DatabaseProperty& property, const PropertyValue& value) {
-  const bool offered = property.spec.id == ADS_DD_ENCRYPT_INDEXES
+  const bool offered = property.def.id == ADS_DD_ENCRYPT_INDEXES
                            ? std::get<int64_t>(value) == 0
                            : std::get<std::string>(value).empty();
   if (!offered) {
     Fail(ADS_E_UNSUPPORTED,
          std::string(property.name) + ": " +
-             (property.spec.id == ADS_DD_ENCRYPT_INDEXES ? "index keys are not encrypted"
-                                                         : "no query log is kept"));
+             (property.def.id == ADS_DD_ENCRYPT_INDEXES ? "index keys are not encrypted"
+                                                        : "no query log is kept"));
   }
 }
 
@@ -84,7 +84,7 @@ void RequireOffered(const DatabaseProperty& property, const PropertyValue& value
 
 const DatabaseProperty& FindDatabaseProperty(uint16_t id) {
   for (const DatabaseProperty& property : kDatabaseProperties) {
-    if (property.spec.id == id) return property;
+    if (property.def.id == id) return property;
   }
   Fail(ADS_E_INVALID_PROPERTY, "a database has no property " + std::to_string(id));
 }
@@ -99,7 +99,7 @@ const DatabaseProperty* FindDatabasePropertyByName(std::string_view name) {
 }
 
 std::string DatabasePropertyBytes(const DatabaseProperty& property, std::string_view text) {
-  if (property.spec.kind == ValueKind::kText) return std::string(text);
+  if (property.def.kind == ValueKind::kText) return std::string(text);
   if (property.boolean) {
     const std::optional<bool> flag = BooleanFromText(text);
     if (!flag) {
@@ -120,8 +120,8 @@ std::string DatabasePropertyBytes(const DatabaseProperty& property, std::string_
 
 void SetDatabaseProperty(DictionaryFile& file, uint16_t id, const void* value, uint16_t length) {
   const DatabaseProperty& property = FindDatabaseProperty(id);
-  RequireSettable(property.spec);
-  PropertyValue given = ValueFromCaller(property.spec, value, length);
+  RequireSettable(property.def);
+  PropertyValue given = ValueFromCaller(property.def, value, length);
   if (property.boolean) given = int64_t{std::get<int64_t>(given) != 0 ? 1 : 0};
   switch (id) {
     case ADS_DD_ADMIN_PASSWORD:
@@ -138,21 +138,21 @@ void SetDatabaseProperty(DictionaryFile& file, uint16_t id, const void* value, u
     default:
       break;
   }
-  WriteProperty(file, kDatabaseObject, property.spec, given);
+  WriteProperty(file, kDatabaseObject, property.def, given);
 }
 
 void GetDatabaseProperty(const DictionaryFile& file, uint16_t id, bool administrator, void* buffer,
                          uint16_t* length) {
   const DatabaseProperty& property = FindDatabaseProperty(id);
-  RequireReadable(property.spec);
+  RequireReadable(property.def);
   if (id == ADS_DD_TABLE_PASSWORD && !administrator) {
     Fail(ADS_E_PERMISSION_DENIED, "only the administrator may read the table password");
   }
-  if (property.spec.kind == ValueKind::kShort) {
+  if (property.def.kind == ValueKind::kShort) {
     ValueToCaller(ReadDatabaseShort(file, id), buffer, length);
     return;
   }
-  GetStoredProperty(file, kDatabaseObject, property.spec, buffer, length);
+  GetStoredProperty(file, kDatabaseObject, property.def, buffer, length);
 }
 
 bool LoginRequired(const DictionaryFile& file) {
@@ -181,7 +181,7 @@ int64_t MaxFailedLogIns(const DictionaryFile& file) {
 
 std::optional<std::string> TablePassword(const DictionaryFile& file) {
   const std::optional<PropertyValue> password =
-      ReadProperty(file, kDatabaseObject, FindDatabaseProperty(ADS_DD_TABLE_PASSWORD).spec);
+      ReadProperty(file, kDatabaseObject, FindDatabaseProperty(ADS_DD_TABLE_PASSWORD).def);
   if (!password) return std::nullopt;
   return std::get<std::string>(*password);
 }

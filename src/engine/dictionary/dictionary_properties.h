@@ -26,7 +26,7 @@
 namespace engine {
 
 struct DatabaseProperty {
-  PropertySpec spec;
+  PropertyDef def;
   const char* name;  // the name sp_ModifyDatabase knows it by; empty for the comment
   bool boolean;      // a 16-bit value stored as 0 or 1
   int64_t defaultValue;

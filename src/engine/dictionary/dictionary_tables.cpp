@@ -18,7 +18,7 @@ namespace {
 constexpr PropertyAccess kRW = PropertyAccess::kReadWrite;
 constexpr PropertyAccess kRO = PropertyAccess::kReadOnly;
 
-const PropertySpec kTableProperties[] = {
+const PropertyDef kTableProperties[] = {
     kCommentProperty,
     {ADS_DD_TABLE_PATH, ValueKind::kText, kRO},
     {ADS_DD_TABLE_PRIMARY_KEY, ValueKind::kText, kRW},
@@ -29,7 +29,7 @@ const PropertySpec kTableProperties[] = {
     {ADS_DD_TABLE_ENCRYPTION, ValueKind::kShort, kRW},
 };
 
-const PropertySpec kFieldProperties[] = {
+const PropertyDef kFieldProperties[] = {
     kCommentProperty,
     {ADS_DD_FIELD_TYPE, ValueKind::kShort, kRO},
     {ADS_DD_FIELD_LENGTH, ValueKind::kShort, kRO},
@@ -41,12 +41,12 @@ const PropertySpec kFieldProperties[] = {
     {ADS_DD_FIELD_VALIDATION_MESSAGE, ValueKind::kText, kRW},
 };
 
-const PropertySpec& TableSpec(uint16_t id) {
-  return FindPropertySpec(kTableProperties, id, ADS_OBJECT_TABLE);
+const PropertyDef& TableDef(uint16_t id) {
+  return FindPropertyDef(kTableProperties, id, ADS_OBJECT_TABLE);
 }
 
-const PropertySpec& FieldSpec(uint16_t id) {
-  return FindPropertySpec(kFieldProperties, id, ADS_OBJECT_FIELD);
+const PropertyDef& FieldDef(uint16_t id) {
+  return FindPropertyDef(kFieldProperties, id, ADS_OBJECT_FIELD);
 }
 
 std::string DefaultExtension(uint16_t tableType) {
@@ -102,9 +102,9 @@ std::unique_ptr<TableCursor> InspectTableFile(const DictionaryFile& file, const 
 void RecordFields(DictionaryFile& file, ObjectId table, const RecordLayout& layout) {
   for (const FieldDescriptor& field : layout.Fields()) {
     const ObjectId id = AddObject(file, ADS_OBJECT_FIELD, field.name, table);
-    WriteProperty(file, id, FieldSpec(ADS_DD_FIELD_TYPE), int64_t{field.type});
-    WriteProperty(file, id, FieldSpec(ADS_DD_FIELD_LENGTH), int64_t{field.length});
-    WriteProperty(file, id, FieldSpec(ADS_DD_FIELD_DECIMALS), int64_t{field.decimals});
+    WriteProperty(file, id, FieldDef(ADS_DD_FIELD_TYPE), int64_t{field.type});
+    WriteProperty(file, id, FieldDef(ADS_DD_FIELD_LENGTH), int64_t{field.length});
+    WriteProperty(file, id, FieldDef(ADS_DD_FIELD_DECIMALS), int64_t{field.decimals});
   }
 }
 
@@ -167,11 +167,11 @@ void RequireTag(const DictionaryFile& file, ObjectId table, const std::string& t
 
 }  // namespace
 
-std::span<const PropertySpec> TableProperties() {
+std::span<const PropertyDef> TableProperties() {
   return kTableProperties;
 }
 
-std::span<const PropertySpec> FieldProperties() {
+std::span<const PropertyDef> FieldProperties() {
   return kFieldProperties;
 }
 
@@ -191,9 +191,9 @@ void AddTable(DictionaryFile& file, const std::string& name, const TableBinding&
   DictionaryTransaction transaction(file);
   const ObjectId table = AddObject(file, ADS_OBJECT_TABLE, name);
   WriteProperty(file, table, kCommentProperty, binding.comment);
-  WriteProperty(file, table, TableSpec(ADS_DD_TABLE_PATH), file.RecordedPath(path));
-  WriteProperty(file, table, TableSpec(ADS_DD_TABLE_TYPE), int64_t{binding.tableType});
-  WriteProperty(file, table, TableSpec(ADS_DD_TABLE_CHAR_TYPE), int64_t{cursor->Chars()});
+  WriteProperty(file, table, TableDef(ADS_DD_TABLE_PATH), file.RecordedPath(path));
+  WriteProperty(file, table, TableDef(ADS_DD_TABLE_TYPE), int64_t{binding.tableType});
+  WriteProperty(file, table, TableDef(ADS_DD_TABLE_CHAR_TYPE), int64_t{cursor->Chars()});
   RecordFields(file, table, cursor->Layout());
   RecordStructuralIndexes(file, table);
   AddCheckedIndexFiles(file, table, binding.indexFiles);
@@ -272,7 +272,7 @@ bool AnyTableEncrypted(const DictionaryFile& file) {
 
 void GetTableProperty(const DictionaryFile& file, ObjectId table, uint16_t id, void* buffer,
                       uint16_t* length) {
-  const PropertySpec& spec = TableSpec(id);
+  const PropertyDef& def = TableDef(id);
   switch (id) {
     case ADS_DD_TABLE_AUTO_CREATE:
       ValueToCaller(ReadShort(file, table, id).value_or(0), buffer, length);
@@ -281,15 +281,15 @@ void GetTableProperty(const DictionaryFile& file, ObjectId table, uint16_t id, v
       ValueToCaller(int64_t{IsStoredEncrypted(file, table) ? 1 : 0}, buffer, length);
       return;
     default:
-      GetStoredProperty(file, table, spec, buffer, length);
+      GetStoredProperty(file, table, def, buffer, length);
   }
 }
 
 void SetTableProperty(DictionaryFile& file, ObjectId table, uint16_t id, const void* value,
                       uint16_t length) {
-  const PropertySpec& spec = TableSpec(id);
-  RequireSettable(spec);
-  PropertyValue given = ValueFromCaller(spec, value, length);
+  const PropertyDef& def = TableDef(id);
+  RequireSettable(def);
+  PropertyValue given = ValueFromCaller(def, value, length);
   switch (id) {
     case ADS_DD_TABLE_ENCRYPTION:
       ChangeTableEncryption(file, table, std::get<int64_t>(given) != 0);
@@ -307,25 +307,25 @@ void SetTableProperty(DictionaryFile& file, ObjectId table, uint16_t id, const v
       break;
   }
   DictionaryTransaction transaction(file);
-  WriteProperty(file, table, spec, given);
+  WriteProperty(file, table, def, given);
   transaction.Commit();
 }
 
 void GetFieldProperty(const DictionaryFile& file, ObjectId field, uint16_t id, void* buffer,
                       uint16_t* length) {
-  const PropertySpec& spec = FieldSpec(id);
+  const PropertyDef& def = FieldDef(id);
   if (id == ADS_DD_FIELD_REQUIRED) {
     ValueToCaller(ReadShort(file, field, id).value_or(0), buffer, length);
     return;
   }
-  GetStoredProperty(file, field, spec, buffer, length);
+  GetStoredProperty(file, field, def, buffer, length);
 }
 
 void SetFieldProperty(DictionaryFile& file, ObjectId field, uint16_t id, const void* value,
                       uint16_t length) {
-  const PropertySpec& spec = FieldSpec(id);
-  RequireSettable(spec);
-  PropertyValue given = ValueFromCaller(spec, value, length);
+  const PropertyDef& def = FieldDef(id);
+  RequireSettable(def);
+  PropertyValue given = ValueFromCaller(def, value, length);
   switch (id) {
     case ADS_DD_FIELD_DEFAULT:
     case ADS_DD_FIELD_MINIMUM:
@@ -339,7 +339,7 @@ void SetFieldProperty(DictionaryFile& file, ObjectId field, uint16_t id, const v
       break;
   }
   DictionaryTransaction transaction(file);
-  WriteProperty(file, field, spec, given);
+  WriteProperty(file, field, def, given);
   transaction.Commit();
 }
 

@@ -35,8 +35,8 @@ struct TableBinding {
 };
 
 // The properties of tables and of fields as callers see them.
-std::span<const PropertySpec> TableProperties();
-std::span<const PropertySpec> FieldProperties();
+std::span<const PropertyDef> TableProperties();
+std::span<const PropertyDef> FieldProperties();
 
 // Binds the table file of `binding` into the dictionary as `name` (checked), in one
 // transaction. The file must exist and be one of this engine's tables of the given type,

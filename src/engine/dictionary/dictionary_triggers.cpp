@@ -9,7 +9,7 @@ namespace {
 
 constexpr PropertyAccess kRO = PropertyAccess::kReadOnly;
 
-const PropertySpec kTriggerProperties[] = {
+const PropertyDef kTriggerProperties[] = {
     kCommentProperty,
     {ADS_DD_TRIGGER_EVENT, ValueKind::kShort, kRO},
     {ADS_DD_TRIGGER_TYPE, ValueKind::kShort, kRO},
@@ -24,8 +24,8 @@ const PropertySpec kTriggerProperties[] = {
 constexpr uint32_t kKnownTriggerOptions =
     ADS_TRIGGER_PASS_VALUES | ADS_TRIGGER_PASS_BLOBS | ADS_TRIGGER_OWN_TRANSACTION;
 
-const PropertySpec& TriggerSpec(uint16_t id) {
-  return FindPropertySpec(kTriggerProperties, id, ADS_OBJECT_TRIGGER);
+const PropertyDef& TriggerDef(uint16_t id) {
+  return FindPropertyDef(kTriggerProperties, id, ADS_OBJECT_TRIGGER);
 }
 
 void RequireOneOf(uint32_t value, std::initializer_list<uint32_t> allowed, const char* what) {
@@ -61,7 +61,7 @@ void RequireDefinition(const TriggerDefinition& trigger) {
 
 }  // namespace
 
-std::span<const PropertySpec> TriggerProperties() {
+std::span<const PropertyDef> TriggerProperties() {
   return kTriggerProperties;
 }
 
@@ -70,14 +70,14 @@ void CreateTrigger(DictionaryFile& file, const std::string& name, ObjectId table
   RequireDefinition(trigger);
   DictionaryTransaction transaction(file);
   const ObjectId id = AddObject(file, ADS_OBJECT_TRIGGER, name, table);
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_TYPE), int64_t{trigger.type});
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_EVENT), int64_t{trigger.event});
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_CONTAINER_TYPE),
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_TYPE), int64_t{trigger.type});
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_EVENT), int64_t{trigger.event});
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_CONTAINER_TYPE),
                 int64_t{trigger.containerType});
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_CONTAINER), trigger.container);
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_FUNCTION), trigger.functionName);
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_PRIORITY), int64_t{trigger.priority});
-  WriteProperty(file, id, TriggerSpec(ADS_DD_TRIGGER_OPTIONS), int64_t{trigger.options});
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_CONTAINER), trigger.container);
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_FUNCTION), trigger.functionName);
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_PRIORITY), int64_t{trigger.priority});
+  WriteProperty(file, id, TriggerDef(ADS_DD_TRIGGER_OPTIONS), int64_t{trigger.options});
   WriteProperty(file, id, kCommentProperty, trigger.comment);
   transaction.Commit();
 }
@@ -103,12 +103,12 @@ ObjectId RequireTrigger(const DictionaryFile& file, std::string_view name) {
 
 void GetTriggerProperty(const DictionaryFile& file, ObjectId trigger, uint16_t id, void* buffer,
                         uint16_t* length) {
-  const PropertySpec& spec = TriggerSpec(id);
+  const PropertyDef& def = TriggerDef(id);
   if (id == ADS_DD_TRIGGER_TABLE) {
     ValueToCaller(ObjectName(file, ObjectParent(file, trigger)), buffer, length);
     return;
   }
-  GetStoredProperty(file, trigger, spec, buffer, length);
+  GetStoredProperty(file, trigger, def, buffer, length);
 }
 
 }  // namespace engine

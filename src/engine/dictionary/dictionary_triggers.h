@@ -27,7 +27,7 @@ struct TriggerDefinition {
 };
 
 // The properties of triggers as callers see them (ADS_DD_COMMENT, ADS_DD_TRIGGER_*).
-std::span<const PropertySpec> TriggerProperties();
+std::span<const PropertyDef> TriggerProperties();
 
 // Creates the trigger `name` (checked) on `table`. ADS_E_INVALID_ARGUMENT for an unknown type,
 // event, container type or option or a priority above 65535, ADS_E_UNSUPPORTED for library and

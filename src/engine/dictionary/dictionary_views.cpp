@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-const PropertySpec kViewProperties[] = {
+const PropertyDef kViewProperties[] = {
     kCommentProperty,
     {ADS_DD_VIEW_STATEMENT, ValueKind::kText, PropertyAccess::kReadWrite},
 };
@@ -26,7 +26,7 @@ void RequireSelect(const std::string& statement) {
 
 }  // namespace
 
-std::span<const PropertySpec> ViewProperties() {
+std::span<const PropertyDef> ViewProperties() {
   return kViewProperties;
 }
 
@@ -42,11 +42,11 @@ void AddView(DictionaryFile& file, const std::string& name, const std::string& c
 
 void SetViewProperty(DictionaryFile& file, ObjectId view, uint16_t id, const void* value,
                      uint16_t length) {
-  const PropertySpec& spec = FindPropertySpec(kViewProperties, id, ADS_OBJECT_VIEW);
-  const PropertyValue given = ValueFromCaller(spec, value, length);
+  const PropertyDef& def = FindPropertyDef(kViewProperties, id, ADS_OBJECT_VIEW);
+  const PropertyValue given = ValueFromCaller(def, value, length);
   if (id == ADS_DD_VIEW_STATEMENT) RequireSelect(std::get<std::string>(given));
   DictionaryTransaction transaction(file);
-  WriteProperty(file, view, spec, given);
+  WriteProperty(file, view, def, given);
   transaction.Commit();
 }
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 // The properties of views as callers see them (ADS_DD_COMMENT, ADS_DD_VIEW_STATEMENT).
-std::span<const PropertySpec> ViewProperties();
+std::span<const PropertyDef> ViewProperties();
 
 // Adds the view `name` (checked) for `statement`, with `comment`. ADS_E_NAME_EXISTS when a
 // table or view has the name, ADS_E_SQL when the statement is not a SELECT statement. One

@@ -13,54 +13,53 @@ std::string SealingContext(ObjectId object, int id) {
   return "object " + std::to_string(object) + " property " + std::to_string(id);
 }
 
-bool IsSealed(const DictionaryFile& file, const PropertySpec& spec) {
-  return spec.kind == ValueKind::kText && (spec.secret || file.SealsTexts());
+bool IsSealed(const DictionaryFile& file, const PropertyDef& def) {
+  return def.kind == ValueKind::kText && (def.secret || file.SealsTexts());
 }
 
 }  // namespace
 
-const PropertySpec& FindPropertySpec(std::span<const PropertySpec> specs, uint16_t id,
-                                     uint16_t kind) {
-  for (const PropertySpec& spec : specs) {
-    if (spec.id == id) return spec;
+const PropertyDef& FindPropertyDef(std::span<const PropertyDef> defs, uint16_t id, uint16_t kind) {
+  for (const PropertyDef& def : defs) {
+    if (def.id == id) return def;
   }
   Fail(ADS_E_INVALID_PROPERTY, "a " + KindName(kind) + " has no property " + std::to_string(id));
 }
 
 std::optional<PropertyValue> ReadProperty(const DictionaryFile& file, ObjectId object,
-                                          const PropertySpec& spec) {
+                                          const PropertyDef& def) {
   Statement read = file.Prepare("SELECT value FROM properties WHERE object = ? AND id = ?");
   StatementUse use(read);
   use->BindInt(1, object);
-  use->BindInt(2, spec.id);
+  use->BindInt(2, def.id);
   if (!use->Step()) return std::nullopt;
-  if (spec.kind == ValueKind::kShort) return PropertyValue(use->ColumnInt(0));
-  if (IsSealed(file, spec)) {
-    return PropertyValue(file.Sealer().Open(use->ColumnBytes(0), SealingContext(object, spec.id)));
+  if (def.kind == ValueKind::kShort) return PropertyValue(use->ColumnInt(0));
+  if (IsSealed(file, def)) {
+    return PropertyValue(file.Sealer().Open(use->ColumnBytes(0), SealingContext(object, def.id)));
   }
   return PropertyValue(std::string(use->ColumnBytes(0)));
 }
 
-void WriteProperty(DictionaryFile& file, ObjectId object, const PropertySpec& spec,
+void WriteProperty(DictionaryFile& file, ObjectId object, const PropertyDef& def,
                    const PropertyValue& value) {
   const std::string* text = std::get_if<std::string>(&value);
   if (text != nullptr && text->empty()) {
     Statement remove = file.Prepare("DELETE FROM properties WHERE object = ? AND id = ?");
     StatementUse use(remove);
     use->BindInt(1, object);
-    use->BindInt(2, spec.id);
+    use->BindInt(2, def.id);
     use->Run();
     return;
   }
   Statement write = file.Prepare("INSERT OR REPLACE INTO properties VALUES (?, ?, ?)");
   StatementUse use(write);
   use->BindInt(1, object);
-  use->BindInt(2, spec.id);
+  use->BindInt(2, def.id);
   std::string sealed;
   if (text == nullptr) {
     use->BindInt(3, std::get<int64_t>(value));
-  } else if (IsSealed(file, spec)) {
-    sealed = file.Sealer().Seal(*text, SealingContext(object, spec.id));
+  } else if (IsSealed(file, def)) {
+    sealed = file.Sealer().Seal(*text, SealingContext(object, def.id));
     use->BindBlob(3, sealed.data(), sealed.size());
   } else {
     use->BindText(3, *text);
@@ -81,11 +80,11 @@ std::optional<std::string> ReadText(const DictionaryFile& file, ObjectId object,
   return std::get<std::string>(*value);
 }
 
-PropertyValue ValueFromCaller(const PropertySpec& spec, const void* value, uint16_t length) {
+PropertyValue ValueFromCaller(const PropertyDef& def, const void* value, uint16_t length) {
   if (value == nullptr && length != 0) Fail(ADS_E_INVALID_ARGUMENT, "no property value given");
-  if (spec.kind == ValueKind::kShort) {
+  if (def.kind == ValueKind::kShort) {
     if (length != sizeof(uint16_t)) {
-      Fail(ADS_E_INVALID_ARGUMENT, "property " + std::to_string(spec.id) +
+      Fail(ADS_E_INVALID_ARGUMENT, "property " + std::to_string(def.id) +
                                        " takes a 16-bit value (length 2), not length " +
                                        std::to_string(length));
     }
@@ -113,44 +112,44 @@ void ValueToCaller(const PropertyValue& value, void* buffer, uint16_t* length) {
   *length = sizeof number;
 }
 
-void RequireSettable(const PropertySpec& spec) {
-  if (spec.access == PropertyAccess::kReadOnly) {
-    Fail(ADS_E_READ_ONLY_PROPERTY, "property " + std::to_string(spec.id));
+void RequireSettable(const PropertyDef& def) {
+  if (def.access == PropertyAccess::kReadOnly) {
+    Fail(ADS_E_READ_ONLY_PROPERTY, "property " + std::to_string(def.id));
   }
 }
 
-void RequireReadable(const PropertySpec& spec) {
-  if (spec.access == PropertyAccess::kWriteOnly) {
-    Fail(ADS_E_WRITE_ONLY_PROPERTY, "property " + std::to_string(spec.id));
+void RequireReadable(const PropertyDef& def) {
+  if (def.access == PropertyAccess::kWriteOnly) {
+    Fail(ADS_E_WRITE_ONLY_PROPERTY, "property " + std::to_string(def.id));
   }
 }
 
-void GetStoredProperty(const DictionaryFile& file, ObjectId object, const PropertySpec& spec,
+void GetStoredProperty(const DictionaryFile& file, ObjectId object, const PropertyDef& def,
                        void* buffer, uint16_t* length) {
-  RequireReadable(spec);
-  const std::optional<PropertyValue> value = ReadProperty(file, object, spec);
-  if (!value) Fail(ADS_E_PROPERTY_NOT_SET, "property " + std::to_string(spec.id));
+  RequireReadable(def);
+  const std::optional<PropertyValue> value = ReadProperty(file, object, def);
+  if (!value) Fail(ADS_E_PROPERTY_NOT_SET, "property " + std::to_string(def.id));
   ValueToCaller(*value, buffer, length);
 }
 
-void SetStoredProperty(DictionaryFile& file, ObjectId object, const PropertySpec& spec,
+void SetStoredProperty(DictionaryFile& file, ObjectId object, const PropertyDef& def,
                        const void* value, uint16_t length) {
-  RequireSettable(spec);
-  WriteProperty(file, object, spec, ValueFromCaller(spec, value, length));
+  RequireSettable(def);
+  WriteProperty(file, object, def, ValueFromCaller(def, value, length));
 }
 
 void GetObjectProperty(const DictionaryFile& file, ObjectId object, uint16_t kind,
-                       std::span<const PropertySpec> specs, uint16_t id, void* buffer,
+                       std::span<const PropertyDef> defs, uint16_t id, void* buffer,
                        uint16_t* length) {
-  GetStoredProperty(file, object, FindPropertySpec(specs, id, kind), buffer, length);
+  GetStoredProperty(file, object, FindPropertyDef(defs, id, kind), buffer, length);
 }
 
 void SetObjectProperty(DictionaryFile& file, ObjectId object, uint16_t kind,
-                       std::span<const PropertySpec> specs, uint16_t id, const void* value,
+                       std::span<const PropertyDef> defs, uint16_t id, const void* value,
                        uint16_t length) {
-  const PropertySpec& spec = FindPropertySpec(specs, id, kind);
+  const PropertyDef& def = FindPropertyDef(defs, id, kind);
   DictionaryTransaction transaction(file);
-  SetStoredProperty(file, object, spec, value, length);
+  SetStoredProperty(file, object, def, value, length);
   transaction.Commit();
 }
 

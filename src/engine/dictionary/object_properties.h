@@ -28,7 +28,7 @@ namespace engine {
 enum class ValueKind { kShort, kText };
 enum class PropertyAccess { kReadWrite, kReadOnly, kWriteOnly };
 
-struct PropertySpec {
+struct PropertyDef {
   int id;
   ValueKind kind;
   PropertyAccess access;
@@ -38,17 +38,16 @@ struct PropertySpec {
 // A 16-bit value or a text.
 using PropertyValue = std::variant<int64_t, std::string>;
 
-// The spec of property `id` among `specs`. ADS_E_INVALID_PROPERTY naming the kind otherwise.
-const PropertySpec& FindPropertySpec(std::span<const PropertySpec> specs, uint16_t id,
-                                     uint16_t kind);
+// The definition of property `id` among `defs`. ADS_E_INVALID_PROPERTY naming the kind otherwise.
+const PropertyDef& FindPropertyDef(std::span<const PropertyDef> defs, uint16_t id, uint16_t kind);
 
 // ---- stored values (ids may be the engine's own negative ones)
 
-// The stored value of (object, spec.id), or nothing when it is not set.
+// The stored value of (object, def.id), or nothing when it is not set.
 std::optional<PropertyValue> ReadProperty(const DictionaryFile& file, ObjectId object,
-                                          const PropertySpec& spec);
+                                          const PropertyDef& def);
 // Stores a value; the empty text removes the property. REQUIRES: in a write transaction.
-void WriteProperty(DictionaryFile& file, ObjectId object, const PropertySpec& spec,
+void WriteProperty(DictionaryFile& file, ObjectId object, const PropertyDef& def,
                    const PropertyValue& value);
 
 // Shorthands for the engine's own reads of 16-bit and text properties.
@@ -57,42 +56,42 @@ std::optional<std::string> ReadText(const DictionaryFile& file, ObjectId object,
 
 // ---- caller values
 
-// The value a caller gives for `spec`: ADS_E_INVALID_ARGUMENT for a 16-bit value whose length
+// The value a caller gives for `def`: ADS_E_INVALID_ARGUMENT for a 16-bit value whose length
 // is not 2 or a null value with a non-zero length.
-PropertyValue ValueFromCaller(const PropertySpec& spec, const void* value, uint16_t length);
+PropertyValue ValueFromCaller(const PropertyDef& def, const void* value, uint16_t length);
 
 // Hands `value` to a caller's buffer (capacity in *length, bytes out): 16-bit values as two
 // bytes, texts as CopyTextOut does. ADS_E_BUFFER_TOO_SMALL with the length needed.
 void ValueToCaller(const PropertyValue& value, void* buffer, uint16_t* length);
 
 // ADS_E_READ_ONLY_PROPERTY / ADS_E_WRITE_ONLY_PROPERTY when the caller may not set / read it.
-void RequireSettable(const PropertySpec& spec);
-void RequireReadable(const PropertySpec& spec);
+void RequireSettable(const PropertyDef& def);
+void RequireReadable(const PropertyDef& def);
 
 // The generic get of a stored property: readable check, ADS_E_PROPERTY_NOT_SET when absent,
 // ValueToCaller.
-void GetStoredProperty(const DictionaryFile& file, ObjectId object, const PropertySpec& spec,
+void GetStoredProperty(const DictionaryFile& file, ObjectId object, const PropertyDef& def,
                        void* buffer, uint16_t* length);
 
 // The generic set of a stored property: settable check, ValueFromCaller, WriteProperty.
 // REQUIRES: in a write transaction.
-void SetStoredProperty(DictionaryFile& file, ObjectId object, const PropertySpec& spec,
+void SetStoredProperty(DictionaryFile& file, ObjectId object, const PropertyDef& def,
                        const void* value, uint16_t length);
 
-// Reads property `id` of an object of `kind` whose properties are `specs`, as
+// Reads property `id` of an object of `kind` whose properties are `defs`, as
 // GetStoredProperty does.
 void GetObjectProperty(const DictionaryFile& file, ObjectId object, uint16_t kind,
-                       std::span<const PropertySpec> specs, uint16_t id, void* buffer,
+                       std::span<const PropertyDef> defs, uint16_t id, void* buffer,
                        uint16_t* length);
 
-// Sets property `id` of an object of `kind` whose properties are `specs`, as
+// Sets property `id` of an object of `kind` whose properties are `defs`, as
 // SetStoredProperty does, in one transaction.
 void SetObjectProperty(DictionaryFile& file, ObjectId object, uint16_t kind,
-                       std::span<const PropertySpec> specs, uint16_t id, const void* value,
+                       std::span<const PropertyDef> defs, uint16_t id, const void* value,
                        uint16_t length);
 
-// The spec of the comment (ADS_DD_COMMENT) every object kind has.
-inline constexpr PropertySpec kCommentProperty{ADS_DD_COMMENT, ValueKind::kText,
-                                               PropertyAccess::kReadWrite};
+// The definition of the comment (ADS_DD_COMMENT) every object kind has.
+inline constexpr PropertyDef kCommentProperty{ADS_DD_COMMENT, ValueKind::kText,
+                                              PropertyAccess::kReadWrite};
 
 }  // namespace engine

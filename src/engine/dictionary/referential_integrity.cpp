@@ -14,7 +14,7 @@ namespace {
 
 constexpr PropertyAccess kRO = PropertyAccess::kReadOnly;
 
-const PropertySpec kRuleProperties[] = {
+const PropertyDef kRuleProperties[] = {
     kCommentProperty,
     {ADS_DD_RI_PARENT_TABLE, ValueKind::kText, kRO},
     {ADS_DD_RI_PARENT_INDEX, ValueKind::kText, kRO},
@@ -27,8 +27,8 @@ const PropertySpec kRuleProperties[] = {
     {ADS_DD_RI_CASCADE_MESSAGE, ValueKind::kText, kRO},
 };
 
-const PropertySpec& RuleSpec(uint16_t id) {
-  return FindPropertySpec(kRuleProperties, id, ADS_OBJECT_RI_RULE);
+const PropertyDef& RuleDef(uint16_t id) {
+  return FindPropertyDef(kRuleProperties, id, ADS_OBJECT_RI_RULE);
 }
 
 void RequireRuleCode(uint16_t code, const char* which) {
@@ -71,7 +71,7 @@ void RequireMatchingKeys(const DictionaryFile& file, const RuleDefinition& rule,
 
 }  // namespace
 
-std::span<const PropertySpec> RuleProperties() {
+std::span<const PropertyDef> RuleProperties() {
   return kRuleProperties;
 }
 
@@ -93,13 +93,13 @@ void CreateRule(DictionaryFile& file, const std::string& name, const RuleDefinit
   const ObjectId id = AddObject(file, ADS_OBJECT_RI_RULE, name);
   AddReference(file, id, ADS_DD_RI_PARENT_TABLE, parent);
   AddReference(file, id, ADS_DD_RI_CHILD_TABLE, child);
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_PARENT_INDEX), rule.parentIndex);
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_CHILD_INDEX), rule.childIndex);
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_UPDATE_RULE), int64_t{rule.updateRule});
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_DELETE_RULE), int64_t{rule.deleteRule});
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_FAIL_TABLE), rule.failTable);
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_NO_PARENT_MESSAGE), rule.noParentMessage);
-  WriteProperty(file, id, RuleSpec(ADS_DD_RI_CASCADE_MESSAGE), rule.cascadeMessage);
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_PARENT_INDEX), rule.parentIndex);
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_CHILD_INDEX), rule.childIndex);
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_UPDATE_RULE), int64_t{rule.updateRule});
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_DELETE_RULE), int64_t{rule.deleteRule});
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_FAIL_TABLE), rule.failTable);
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_NO_PARENT_MESSAGE), rule.noParentMessage);
+  WriteProperty(file, id, RuleDef(ADS_DD_RI_CASCADE_MESSAGE), rule.cascadeMessage);
   transaction.Commit();
 }
 
@@ -121,14 +121,14 @@ std::optional<std::string> RuleUsingIndex(const DictionaryFile& file, ObjectId t
 
 void GetRuleProperty(const DictionaryFile& file, ObjectId rule, uint16_t id, void* buffer,
                      uint16_t* length) {
-  const PropertySpec& spec = RuleSpec(id);
+  const PropertyDef& def = RuleDef(id);
   if (id == ADS_DD_RI_PARENT_TABLE || id == ADS_DD_RI_CHILD_TABLE) {
     const std::optional<ObjectId> table = ReferenceTarget(file, rule, id);
     if (!table) Fail(ADS_E_TABLE_DAMAGED, "rule " + ObjectName(file, rule) + " lacks a table");
     ValueToCaller(ObjectName(file, *table), buffer, length);
     return;
   }
-  GetStoredProperty(file, rule, spec, buffer, length);
+  GetStoredProperty(file, rule, def, buffer, length);
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ struct RuleDefinition {
 };
 
 // The properties of rules as callers see them (ADS_DD_COMMENT, ADS_DD_RI_*).
-std::span<const PropertySpec> RuleProperties();
+std::span<const PropertyDef> RuleProperties();
 
 // Creates the rule `name` (checked). ADS_E_INVALID_ARGUMENT for an unknown rule code, an empty
 // tag name, a parent tag that is not the parent's primary key (ADS_DD_TABLE_PRIMARY_KEY), or

@@ -22,16 +22,16 @@ constexpr uint32_t kKnownSubscriptionOptions =
 // The role of an article's reference to its table or view.
 constexpr int kArticleObjectRole = 1600;
 
-const PropertySpec kPublicationProperties[] = {kCommentProperty};
+const PropertyDef kPublicationProperties[] = {kCommentProperty};
 
-const PropertySpec kArticleProperties[] = {
+const PropertyDef kArticleProperties[] = {
     kCommentProperty,
     {ADS_DD_ARTICLE_ID_COLUMNS, ValueKind::kText, kRO},
     {ADS_DD_ARTICLE_FILTER, ValueKind::kText, kRO},
     {ADS_DD_ARTICLE_OPTIONS, ValueKind::kShort, kRO},
 };
 
-const PropertySpec kSubscriptionProperties[] = {
+const PropertyDef kSubscriptionProperties[] = {
     kCommentProperty,
     {ADS_DD_SUBSCRIPTION_PUBLICATION, ValueKind::kText, kRO},
     {ADS_DD_SUBSCRIPTION_TARGET, ValueKind::kText, kRW},
@@ -42,12 +42,12 @@ const PropertySpec kSubscriptionProperties[] = {
     {ADS_DD_SUBSCRIPTION_OPTIONS, ValueKind::kShort, kRW},
 };
 
-const PropertySpec& ArticleSpec(uint16_t id) {
-  return FindPropertySpec(kArticleProperties, id, ADS_OBJECT_ARTICLE);
+const PropertyDef& ArticleDef(uint16_t id) {
+  return FindPropertyDef(kArticleProperties, id, ADS_OBJECT_ARTICLE);
 }
 
-const PropertySpec& SubscriptionSpec(uint16_t id) {
-  return FindPropertySpec(kSubscriptionProperties, id, ADS_OBJECT_SUBSCRIPTION);
+const PropertyDef& SubscriptionDef(uint16_t id) {
+  return FindPropertyDef(kSubscriptionProperties, id, ADS_OBJECT_SUBSCRIPTION);
 }
 
 void RequireOptions(uint32_t options, uint32_t known, const char* what) {
@@ -87,15 +87,15 @@ void RequireFilter(const DictionaryFile& file, ObjectId object, const std::strin
 
 }  // namespace
 
-std::span<const PropertySpec> PublicationProperties() {
+std::span<const PropertyDef> PublicationProperties() {
   return kPublicationProperties;
 }
 
-std::span<const PropertySpec> ArticleProperties() {
+std::span<const PropertyDef> ArticleProperties() {
   return kArticleProperties;
 }
 
-std::span<const PropertySpec> SubscriptionProperties() {
+std::span<const PropertyDef> SubscriptionProperties() {
   return kSubscriptionProperties;
 }
 
@@ -130,9 +130,9 @@ void CreateArticle(DictionaryFile& file, ObjectId publication, const std::string
   DictionaryTransaction transaction(file);
   const ObjectId id = AddObject(file, ADS_OBJECT_ARTICLE, ObjectName(file, target), publication);
   AddReference(file, id, kArticleObjectRole, target);
-  WriteProperty(file, id, ArticleSpec(ADS_DD_ARTICLE_ID_COLUMNS), article.idColumns);
-  WriteProperty(file, id, ArticleSpec(ADS_DD_ARTICLE_FILTER), article.filter);
-  WriteProperty(file, id, ArticleSpec(ADS_DD_ARTICLE_OPTIONS), int64_t{article.options});
+  WriteProperty(file, id, ArticleDef(ADS_DD_ARTICLE_ID_COLUMNS), article.idColumns);
+  WriteProperty(file, id, ArticleDef(ADS_DD_ARTICLE_FILTER), article.filter);
+  WriteProperty(file, id, ArticleDef(ADS_DD_ARTICLE_OPTIONS), int64_t{article.options});
   transaction.Commit();
 }
 
@@ -150,13 +150,13 @@ void CreateSubscription(DictionaryFile& file, const std::string& name,
   DictionaryTransaction transaction(file);
   const ObjectId id = AddObject(file, ADS_OBJECT_SUBSCRIPTION, name);
   AddReference(file, id, ADS_DD_SUBSCRIPTION_PUBLICATION, subscription.publication);
-  WriteProperty(file, id, SubscriptionSpec(ADS_DD_SUBSCRIPTION_TARGET), subscription.target);
-  WriteProperty(file, id, SubscriptionSpec(ADS_DD_SUBSCRIPTION_USER), subscription.userName);
-  WriteProperty(file, id, SubscriptionSpec(ADS_DD_SUBSCRIPTION_PASSWORD), subscription.password);
-  WriteProperty(file, id, SubscriptionSpec(ADS_DD_SUBSCRIPTION_QUEUE), subscription.queue);
-  WriteProperty(file, id, SubscriptionSpec(ADS_DD_SUBSCRIPTION_FORWARD),
+  WriteProperty(file, id, SubscriptionDef(ADS_DD_SUBSCRIPTION_TARGET), subscription.target);
+  WriteProperty(file, id, SubscriptionDef(ADS_DD_SUBSCRIPTION_USER), subscription.userName);
+  WriteProperty(file, id, SubscriptionDef(ADS_DD_SUBSCRIPTION_PASSWORD), subscription.password);
+  WriteProperty(file, id, SubscriptionDef(ADS_DD_SUBSCRIPTION_QUEUE), subscription.queue);
+  WriteProperty(file, id, SubscriptionDef(ADS_DD_SUBSCRIPTION_FORWARD),
                 int64_t{subscription.forward ? 1 : 0});
-  WriteProperty(file, id, SubscriptionSpec(ADS_DD_SUBSCRIPTION_OPTIONS),
+  WriteProperty(file, id, SubscriptionDef(ADS_DD_SUBSCRIPTION_OPTIONS),
                 int64_t{subscription.options});
   WriteProperty(file, id, kCommentProperty, subscription.comment);
   transaction.Commit();
@@ -164,21 +164,21 @@ void CreateSubscription(DictionaryFile& file, const std::string& name,
 
 void GetSubscriptionProperty(const DictionaryFile& file, ObjectId subscription, uint16_t id,
                              void* buffer, uint16_t* length) {
-  const PropertySpec& spec = SubscriptionSpec(id);
+  const PropertyDef& def = SubscriptionDef(id);
   if (id == ADS_DD_SUBSCRIPTION_PUBLICATION) {
     const std::optional<ObjectId> publication = ReferenceTarget(file, subscription, id);
     if (!publication) Fail(ADS_E_TABLE_DAMAGED, "subscription without publication");
     ValueToCaller(ObjectName(file, *publication), buffer, length);
     return;
   }
-  GetStoredProperty(file, subscription, spec, buffer, length);
+  GetStoredProperty(file, subscription, def, buffer, length);
 }
 
 void SetSubscriptionProperty(DictionaryFile& file, ObjectId subscription, uint16_t id,
                              const void* value, uint16_t length) {
-  const PropertySpec& spec = SubscriptionSpec(id);
-  RequireSettable(spec);
-  PropertyValue given = ValueFromCaller(spec, value, length);
+  const PropertyDef& def = SubscriptionDef(id);
+  RequireSettable(def);
+  PropertyValue given = ValueFromCaller(def, value, length);
   if (id == ADS_DD_SUBSCRIPTION_OPTIONS) {
     RequireOptions(static_cast<uint32_t>(std::get<int64_t>(given)), kKnownSubscriptionOptions,
                    "subscription");
@@ -188,7 +188,7 @@ void SetSubscriptionProperty(DictionaryFile& file, ObjectId subscription, uint16
     Fail(ADS_E_INVALID_ARGUMENT, "a subscription needs a target");
   }
   DictionaryTransaction transaction(file);
-  WriteProperty(file, subscription, spec, given);
+  WriteProperty(file, subscription, def, given);
   transaction.Commit();
 }
 

@@ -34,9 +34,9 @@ struct SubscriptionDefinition {
   uint32_t options;  // ADS_SUBSCRIPTION_*
 };
 
-std::span<const PropertySpec> PublicationProperties();
-std::span<const PropertySpec> ArticleProperties();
-std::span<const PropertySpec> SubscriptionProperties();
+std::span<const PropertyDef> PublicationProperties();
+std::span<const PropertyDef> ArticleProperties();
+std::span<const PropertyDef> SubscriptionProperties();
 
 // Creates a publication (options must be 0: ADS_E_INVALID_ARGUMENT). One transaction.
 void CreatePublication(DictionaryFile& file, const std::string& name, const std::string& comment,

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 void WriteFieldProperty(DictionaryFile& file, ObjectId field, uint16_t id, int64_t value) {
-  WriteProperty(file, field, FindPropertySpec(FieldProperties(), id, ADS_OBJECT_FIELD), value);
+  WriteProperty(file, field, FindPropertyDef(FieldProperties(), id, ADS_OBJECT_FIELD), value);
 }
 
 }  // namespace

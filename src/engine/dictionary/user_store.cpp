@@ -16,16 +16,16 @@ constexpr unsigned long long kHashPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr size_t kHashMemory = 16u * 1024u * 1024u;
 
 // The engine's own properties of a user.
-constexpr PropertySpec kPasswordHash{-1, ValueKind::kText, PropertyAccess::kReadWrite};
-constexpr PropertySpec kFailedLogIns{-2, ValueKind::kShort, PropertyAccess::kReadWrite};
+constexpr PropertyDef kPasswordHash{-1, ValueKind::kText, PropertyAccess::kReadWrite};
+constexpr PropertyDef kFailedLogIns{-2, ValueKind::kShort, PropertyAccess::kReadWrite};
 
-constexpr PropertySpec kUserProperties[] = {
+constexpr PropertyDef kUserProperties[] = {
     kCommentProperty,
     {ADS_DD_USER_PASSWORD, ValueKind::kText, PropertyAccess::kWriteOnly},
     {ADS_DD_USER_GROUPS, ValueKind::kText, PropertyAccess::kReadOnly},
 };
 
-constexpr PropertySpec kGroupProperties[] = {kCommentProperty};
+constexpr PropertyDef kGroupProperties[] = {kCommentProperty};
 
 std::vector<CatalogueEntry> ReadEntries(Statement& statement, ObjectId id) {
   StatementUse use(statement);
@@ -53,11 +53,11 @@ bool PasswordMatches(std::string_view hash, std::string_view password) {
   return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
 }
 
-std::span<const PropertySpec> UserProperties() {
+std::span<const PropertyDef> UserProperties() {
   return kUserProperties;
 }
 
-std::span<const PropertySpec> GroupProperties() {
+std::span<const PropertyDef> GroupProperties() {
   return kGroupProperties;
 }
 

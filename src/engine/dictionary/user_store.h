@@ -31,8 +31,8 @@ bool PasswordMatches(std::string_view hash, std::string_view password);
 
 // The properties of users and of groups as callers see them (ADS_DD_COMMENT,
 // ADS_DD_USER_PASSWORD, ADS_DD_USER_GROUPS; groups: ADS_DD_COMMENT).
-std::span<const PropertySpec> UserProperties();
-std::span<const PropertySpec> GroupProperties();
+std::span<const PropertyDef> UserProperties();
+std::span<const PropertyDef> GroupProperties();
 
 // Creates user `name` with `password` and `description`, member of `group` unless it is
 // kNoObject. ADS_E_NAME_EXISTS when a user or group has the name. REQUIRES: in a write

@@ -60,30 +60,30 @@ class Compiler {
   }
 
   NodePtr Call(const SyntaxNode& node) {
-    const FunctionSpec* spec = FindFunction(node.text);
-    if (spec == nullptr) FailSyntax("unknown function " + node.text, node.column);
+    const FunctionDef* def = FindFunction(node.text);
+    if (def == nullptr) FailSyntax("unknown function " + node.text, node.column);
     const size_t count = node.children.size();
-    if (count < spec->minArguments || count > spec->maxArguments) {
-      FailSyntax(std::string(spec->name) + " takes " + ArgumentCounts(*spec) + ", not " +
+    if (count < def->minArguments || count > def->maxArguments) {
+      FailSyntax(std::string(def->name) + " takes " + ArgumentCounts(*def) + ", not " +
                      std::to_string(count),
                  node.column);
     }
-    CallSite site{&schema_, spec->name, node.column, {}};
+    CallSite site{&schema_, def->name, node.column, {}};
     for (size_t i = 0; i < count; ++i) {
       const SyntaxNode& argument = *node.children[i];
-      const bool star = argument.kind == Kind::kStar && i == 0 && spec->starFirst;
+      const bool star = argument.kind == Kind::kStar && i == 0 && def->starFirst;
       site.arguments.push_back(star ? nullptr : Compile(argument));
     }
-    return spec->build(site);
+    return def->build(site);
   }
 
-  static std::string ArgumentCounts(const FunctionSpec& spec) {
+  static std::string ArgumentCounts(const FunctionDef& def) {
     const auto plural = [](size_t n) { return n == 1 ? " argument" : " arguments"; };
-    if (spec.minArguments == spec.maxArguments) {
-      return std::to_string(spec.minArguments) + plural(spec.minArguments);
+    if (def.minArguments == def.maxArguments) {
+      return std::to_string(def.minArguments) + plural(def.minArguments);
     }
-    return std::to_string(spec.minArguments) + " to " + std::to_string(spec.maxArguments) +
-           plural(spec.maxArguments);
+    return std::to_string(def.minArguments) + " to " + std::to_string(def.maxArguments) +
+           plural(def.maxArguments);
   }
 
   const ExpressionSchema& schema_;

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionDef kFunctions[] = {
     {"UPPER", 1, 1, false, BuildUpper},      {"LOWER", 1, 1, false, BuildLower},
     {"TRIM", 1, 1, false, BuildTrim},        {"RTRIM", 1, 1, false, BuildTrim},
     {"LTRIM", 1, 1, false, BuildLeftTrim},   {"ALLTRIM", 1, 1, false, BuildAllTrim},
@@ -31,9 +31,9 @@ std::string Ordinal(size_t index) {
 
 }  // namespace
 
-const FunctionSpec* FindFunction(std::string_view name) {
-  for (const FunctionSpec& spec : kFunctions) {
-    if (platform::EqualsIgnoreCase(spec.name, name)) return &spec;
+const FunctionDef* FindFunction(std::string_view name) {
+  for (const FunctionDef& def : kFunctions) {
+    if (platform::EqualsIgnoreCase(def.name, name)) return &def;
   }
   return nullptr;
 }

@@ -37,7 +37,7 @@ struct CallSite {
   std::vector<NodePtr> arguments;
 };
 
-struct FunctionSpec {
+struct FunctionDef {
   const char* name;
   size_t minArguments;
   size_t maxArguments;
@@ -47,7 +47,7 @@ struct FunctionSpec {
 };
 
 // The function named `name`, or null.
-const FunctionSpec* FindFunction(std::string_view name);
+const FunctionDef* FindFunction(std::string_view name);
 
 // Helpers for the builders.
 // Fails with ADS_E_EXPRESSION_TYPE unless argument `index` has type `type`.

@@ -55,7 +55,7 @@ std::optional<ResultSet> ModifyDatabase(const StatementContext& context, const A
   }
   const std::string bytes = DatabasePropertyBytes(*property, Text(args[1]));
   CheckEngineCall(AdsDDSetDatabaseProperty(context.connection,
-                                           static_cast<uint16_t>(property->spec.id), bytes.data(),
+                                           static_cast<uint16_t>(property->def.id), bytes.data(),
                                            TextLength(bytes, "the property value")));
   return std::nullopt;
 }
