@@ -35,6 +35,19 @@ class DictionaryTables : public datatest::DictionaryTest {
  protected:
   void SetUp() override { CreateDictionary(); }
 
+  // Makes the tag BYID in the dictionary table EMPLOYEE's own index and BYNAME in names.adi,
+  // through a cursor of the dictionary connection.
+  void IndexEmployees() {
+    AdsHandle cursor = 0;
+    ASSERT_EQ(
+        AdsOpenTable(dictionary_->Handle(), "EMPLOYEE", nullptr, ADS_TABLE_DEFAULT, ADS_CHARS_ANSI,
+                     ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
+        ADS_OK);
+    ASSERT_EQ(AdsCreateIndex(cursor, "", "BYID", "ID", "", 0, nullptr), ADS_OK);
+    ASSERT_EQ(AdsCreateIndex(cursor, "names.adi", "BYNAME", "NAME", "", 0, nullptr), ADS_OK);
+    AdsCloseTable(cursor);
+  }
+
   uint16_t TableShort(const std::string& table, uint16_t property) {
     return datatest::ShortProperty([&](void* buffer, uint16_t* length) {
       dictionary_->GetTableProperty(table, property, buffer, length);
@@ -210,14 +223,7 @@ TEST_F(DictionaryTables, IndexFilesAreAddedListedAndRemoved) {
 
 TEST_F(DictionaryTables, IndexesMadeOnADictionaryTableAreListed) {
   AddTable("EMPLOYEE", "employee.adt");
-  AdsHandle cursor = 0;
-  ASSERT_EQ(
-      AdsOpenTable(dictionary_->Handle(), "EMPLOYEE", nullptr, ADS_TABLE_DEFAULT, ADS_CHARS_ANSI,
-                   ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
-      ADS_OK);
-  ASSERT_EQ(AdsCreateIndex(cursor, "", "BYID", "ID", "", 0, nullptr), ADS_OK);
-  ASSERT_EQ(AdsCreateIndex(cursor, "names.adi", "BYNAME", "NAME", "", 0, nullptr), ADS_OK);
-  AdsCloseTable(cursor);
+  ASSERT_NO_FATAL_FAILURE(IndexEmployees());
   framework::TStringList indexes;
   dictionary_->GetIndexNames("EMPLOYEE", indexes);
   EXPECT_EQ(indexes.ToVector(), (Names{"BYID", "BYNAME"}));
@@ -226,14 +232,7 @@ TEST_F(DictionaryTables, IndexesMadeOnADictionaryTableAreListed) {
 
 TEST_F(DictionaryTables, IndexPropertiesAreReadAndIndexesDeleted) {
   AddTable("EMPLOYEE", "employee.adt");
-  AdsHandle cursor = 0;
-  ASSERT_EQ(
-      AdsOpenTable(dictionary_->Handle(), "EMPLOYEE", nullptr, ADS_TABLE_DEFAULT, ADS_CHARS_ANSI,
-                   ADS_LOCKING_PROPRIETARY, ADS_RIGHTS_CHECK, ADS_OPEN_EXCLUSIVE, &cursor),
-      ADS_OK);
-  ASSERT_EQ(AdsCreateIndex(cursor, "", "BYID", "ID", "", 0, nullptr), ADS_OK);
-  ASSERT_EQ(AdsCreateIndex(cursor, "names.adi", "BYNAME", "NAME", "", 0, nullptr), ADS_OK);
-  AdsCloseTable(cursor);
+  ASSERT_NO_FATAL_FAILURE(IndexEmployees());
 
   char buffer[200];
   uint16_t length = sizeof buffer;
